@@ -1,0 +1,1 @@
+#include "zent/engine/ZentMod.h"
