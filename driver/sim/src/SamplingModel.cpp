@@ -1,0 +1,28 @@
+#include "SamplingModel.h"
+
+#include <cmath>
+
+namespace zent::sim {
+
+namespace {
+// One sample a second is slower than any receiver; it also keeps capture times in range.
+constexpr double kSlowestPeriodMicros = 1'000'000.0;
+}  // namespace
+
+bool SamplingModel::Set(double baseMicros, double microsPerProcDelay) {
+    const bool finite = std::isfinite(baseMicros) && std::isfinite(microsPerProcDelay);
+    if (!finite || baseMicros <= 0 || microsPerProcDelay < 0 ||
+        baseMicros + microsPerProcDelay * kLargestProcDelay > kSlowestPeriodMicros) {
+        return false;
+    }
+    m_baseMicros = baseMicros;
+    m_microsPerProcDelay = microsPerProcDelay;
+    return true;
+}
+
+double SamplingModel::PeriodMicros(std::int32_t procDelay) const {
+    if (procDelay < 0 || procDelay > kLargestProcDelay) return 0;
+    return m_baseMicros + m_microsPerProcDelay * procDelay;
+}
+
+}  // namespace zent::sim

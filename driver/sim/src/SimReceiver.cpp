@@ -1,0 +1,83 @@
+// The receiver captures: IRMonitor samples from the present instant on; IRRecord first waits
+// for a mark (up to the record timeout) and samples from its start.
+#include <cmath>
+
+#include "SampleCapture.h"
+#include "SimState.h"
+
+namespace zent::sim {
+
+namespace {
+bool IsUsableBuffer(const std::string& buffer) {
+    return !buffer.empty() && buffer.size() <= kLargestCaptureBytes;
+}
+}  // namespace
+
+std::int32_t SimKavrin::IRMonitor(std::string& buffer, std::int32_t procDelay) {
+    return Monitor(buffer, procDelay);
+}
+
+std::int32_t SimKavrin::IRMonitorN(std::string& buffer, std::int32_t procDelay) {
+    return Monitor(buffer, procDelay);
+}
+
+std::int16_t SimKavrin::IRRecord(std::string& buffer, std::int32_t procDelay,
+                                 std::int32_t length) {
+    return Record(buffer, procDelay, length);
+}
+
+std::int16_t SimKavrin::IRRecordN(std::string& buffer, std::int32_t procDelay,
+                                  std::int32_t length) {
+    return Record(buffer, procDelay, length);
+}
+
+void SimKavrin::State::Capture(std::unique_lock<std::mutex>& lock, std::string& buffer,
+                               std::size_t byteCount, std::int64_t startMicros,
+                               double periodMicros) {
+    const auto window =
+        static_cast<std::int64_t>(std::llround(static_cast<double>(byteCount * 8) * periodMicros));
+    // In real time the samples are taken once the window has passed, so that a signal put into
+    // the air meanwhile is seen.
+    Elapse(lock, startMicros + window - Clock.Now());
+    CaptureSamples(Air, static_cast<double>(startMicros), periodMicros, byteCount, buffer);
+}
+
+std::optional<std::int64_t> SimKavrin::State::WaitForMark(std::unique_lock<std::mutex>& lock) {
+    const std::int64_t from = Clock.Now();
+    const std::int64_t deadline = from + RecordTimeoutMicros;
+    for (;;) {
+        const std::optional<std::int64_t> mark = Air.FirstCarrier(from, deadline);
+        const std::int64_t now = Clock.Now();
+        if (mark && *mark <= now) return mark;
+        if (!Clock.RealTime()) {
+            Clock.Advance((mark ? *mark : deadline) - now);
+            return mark;
+        }
+        if (!mark && now >= deadline) return std::nullopt;
+        AirChanged.wait_until(lock, Clock.RealInstantOf(mark ? *mark : deadline));
+    }
+}
+
+std::int32_t SimKavrin::Monitor(std::string& buffer, std::int32_t procDelay) {
+    if (!IsUsableBuffer(buffer)) return 0;
+    std::unique_lock lock(m_state->Mutex);
+    const double period = m_state->Sampling.PeriodMicros(procDelay);
+    if (period <= 0) return 0;
+    m_state->Capture(lock, buffer, buffer.size(), m_state->Clock.Now(), period);
+    return 1;
+}
+
+std::int16_t SimKavrin::Record(std::string& buffer, std::int32_t procDelay,
+                               std::int32_t length) {
+    if (!IsUsableBuffer(buffer) || length < 1) return 0;
+    std::unique_lock lock(m_state->Mutex);
+    const double period = m_state->Sampling.PeriodMicros(procDelay);
+    if (period <= 0) return 0;
+    const std::optional<std::int64_t> mark = m_state->WaitForMark(lock);
+    if (!mark) return 0;
+    const std::size_t byteCount = std::min(buffer.size(), static_cast<std::size_t>(length));
+    m_state->Capture(lock, buffer, byteCount, *mark, period);
+    return 1;
+}
+
+}  // namespace zent::sim

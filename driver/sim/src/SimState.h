@@ -1,0 +1,52 @@
+// The simulated interface's state, guarded by one mutex.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+#include "EdgeJitter.h"
+#include "InfraredAir.h"
+#include "PortBank.h"
+#include "SamplingModel.h"
+#include "VirtualClock.h"
+#include "ZonboInterface.h"
+#include "zent/sim/SimKavrin.h"
+
+namespace zent::sim {
+
+struct SimKavrin::State {
+    mutable std::mutex Mutex;
+    std::condition_variable AirChanged;  // woken whenever something is put into the air
+
+    VirtualClock Clock;
+    PortBank Ports;
+    ModemLines Lines;
+    std::int32_t Mode = driver::kModeInfrared;
+    std::deque<LineCall> LineLog;
+    ZonboInterface Zonbo;
+    std::vector<Transmission> Transmissions;
+    std::vector<Beep> Beeps;
+
+    InfraredAir Air;
+    EdgeJitter Jitter{kDefaultJitterSeed, kDefaultJitterMicros};
+    SamplingModel Sampling;
+    ReceiverKind Receiver = ReceiverKind::StandardDcd;
+    bool Loopback = false;
+    std::int64_t RecordTimeoutMicros = kDefaultRecordTimeoutMicros;
+
+    void Log(const char* name, std::int32_t value);
+    // Lets the time pass: at once in virtual time; in real time by sleeping with the lock
+    // released (it is held again on return).
+    void Elapse(std::unique_lock<std::mutex>& lock, std::int64_t micros);
+    // Jitters the marks, puts them into the air and wakes a waiting capture.
+    void PutMarks(const std::vector<Mark>& marks);
+    // The start of the first mark from now on, waiting up to the record timeout; the clock
+    // stands at it afterwards (or at the timeout when none came).
+    std::optional<std::int64_t> WaitForMark(std::unique_lock<std::mutex>& lock);
+    // Fills byteCount bytes with samples from startMicros on; the clock ends after the window.
+    void Capture(std::unique_lock<std::mutex>& lock, std::string& buffer, std::size_t byteCount,
+                 std::int64_t startMicros, double periodMicros);
+};
+
+}  // namespace zent::sim

@@ -1,0 +1,64 @@
+// The transmitter and the speaker: IRSend and SpeakBeep are logged; IRSend takes the time of
+// its slots and, with loopback on, puts its marks into the air.
+#include "SignalMarks.h"
+#include "SimState.h"
+
+namespace zent::sim {
+
+namespace {
+constexpr std::int32_t kIrMouseFlag = 8;
+
+bool IsTransmitterLine(std::int32_t line) {
+    const std::int32_t withoutFlag = line >= kIrMouseFlag ? line - kIrMouseFlag : line;
+    return withoutFlag == 0 || withoutFlag == 1;
+}
+}  // namespace
+
+std::vector<Transmission> SimKavrin::Transmissions() const {
+    std::lock_guard lock(m_state->Mutex);
+    return m_state->Transmissions;
+}
+
+std::vector<Beep> SimKavrin::Beeps() const {
+    std::lock_guard lock(m_state->Mutex);
+    return m_state->Beeps;
+}
+
+void SimKavrin::SetLoopback(bool on) {
+    std::lock_guard lock(m_state->Mutex);
+    m_state->Loopback = on;
+}
+
+std::int32_t SimKavrin::IRSend(const std::string& bytes, std::int32_t byteCount,
+                               std::int32_t slotMicros, std::int32_t line) {
+    if (byteCount < 1 || static_cast<std::size_t>(byteCount) > bytes.size() || slotMicros < 1 ||
+        !IsTransmitterLine(line)) {
+        return 0;
+    }
+    const std::int64_t micros = std::int64_t{byteCount} * 8 * slotMicros;
+    if (micros > kLongestSignalMicros) return 0;
+
+    std::unique_lock lock(m_state->Mutex);
+    Transmission sent{bytes.substr(0, static_cast<std::size_t>(byteCount)), byteCount,
+                      slotMicros, line, m_state->Clock.Now()};
+    if (m_state->Loopback) {
+        const std::size_t firstMark = SlotText(sent).find('1');
+        if (firstMark != std::string::npos) {
+            const std::int64_t start =
+                sent.StartMicros + static_cast<std::int64_t>(firstMark) * slotMicros;
+            m_state->PutMarks(MarksFromDurations(MarkSpaceDurations(sent), start));
+        }
+    }
+    m_state->Transmissions.push_back(std::move(sent));
+    m_state->Elapse(lock, micros);
+    return 1;
+}
+
+std::int32_t SimKavrin::SpeakBeep(std::int32_t frequencyHz, std::int32_t durationMs) {
+    if (frequencyHz <= 0 || durationMs < 0) return 0;
+    std::lock_guard lock(m_state->Mutex);
+    m_state->Beeps.push_back({frequencyHz, durationMs});
+    return 1;
+}
+
+}  // namespace zent::sim
