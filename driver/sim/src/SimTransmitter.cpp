@@ -1,5 +1,5 @@
 // The transmitter and the speaker: IRSend and SpeakBeep are logged; IRSend takes the time of
-// its slots and, with loopback on, puts its marks into the air.
+// its slots and, with loopback on, echoes its marks into the air.
 #include "SignalMarks.h"
 #include "SimState.h"
 
@@ -42,10 +42,12 @@ std::int32_t SimKavrin::IRSend(const std::string& bytes, std::int32_t byteCount,
     Transmission sent{bytes.substr(0, static_cast<std::size_t>(byteCount)), byteCount,
                       slotMicros, line, m_state->Clock.Now()};
     if (m_state->Loopback) {
+        // The echo comes as the transmission ends, like a repeater's: the host's one thread is
+        // inside IRSend while it lasts, so a receiver polled on it could not catch it earlier.
         const std::size_t firstMark = SlotText(sent).find('1');
         if (firstMark != std::string::npos) {
-            const std::int64_t start =
-                sent.StartMicros + static_cast<std::int64_t>(firstMark) * slotMicros;
+            const std::int64_t start = sent.StartMicros + micros +
+                                       static_cast<std::int64_t>(firstMark) * slotMicros;
             m_state->PutMarks(MarksFromDurations(MarkSpaceDurations(sent), start));
         }
     }

@@ -139,10 +139,13 @@ public:
     bool CarrierAt(std::int64_t micros) const;
 
     void SetReceiverKind(ReceiverKind kind);                 // standard DCD by default
-    void SetLoopback(bool on);                               // off by default
+    // Off by default. On: each transmission is echoed into the air (carrier where a slot is 1)
+    // from the instant IRSend returns, so a receiver polled on the sender's thread gets it.
+    void SetLoopback(bool on);
     bool SetJitterMicros(std::int32_t maxMicros);            // 0..kLargestJitterMicros
     void SetJitterSeed(std::uint64_t seed);                  // restarts the jitter sequence
-    // false (model unchanged) unless base > 0 and perProcDelay >= 0, both finite.
+    // false (model unchanged) unless base > 0, perProcDelay >= 0, both finite, and the period
+    // at ProcDelay 100 at most one second.
     bool SetSamplePeriodModel(double baseMicros, double microsPerProcDelay);
     double SamplePeriodMicros(std::int32_t procDelay) const;  // 0 for a ProcDelay outside 0..100
     bool SetRecordTimeoutMicros(std::int64_t micros);        // how long IRRecord waits for a mark
