@@ -29,6 +29,19 @@ TEST(VirtualClock, NegativeDelaysAreRefused) {
     EXPECT_EQ(sim.NowMicros(), 100);
 }
 
+TEST(VirtualClock, HugeAdvancesSaturateInsteadOfOverflowing) {
+    SimKavrin sim;
+    sim.AdvanceMicros(INT64_MAX);
+    sim.AdvanceMicros(INT64_MAX);
+    const std::int64_t late = sim.NowMicros();
+    EXPECT_GT(late, 0);
+    EXPECT_EQ(sim.uDelay(INT32_MAX), 1);
+    EXPECT_GE(sim.NowMicros(), late);
+    std::string buffer(10, '\0');
+    EXPECT_EQ(sim.IRRecord(buffer, 10, 10), 0);  // the wait for a mark still ends
+    EXPECT_EQ(sim.IRSend("\x80", 1, 550, 0), 1);
+}
+
 TEST(RealTimeClock, UDelayReallyWaitsAndTheClockCarriesOn) {
     SimKavrin sim;
     sim.AdvanceMicros(1'000'000);

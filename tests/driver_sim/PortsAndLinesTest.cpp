@@ -85,6 +85,15 @@ TEST(Lines, EveryCallIsLoggedInOrderWithItsArgument) {
     EXPECT_TRUE(sim.LineLog().empty());
 }
 
+TEST(Lines, LogKeepsTheLatestCallsOnly) {
+    SimKavrin sim;
+    sim.RTS(driver::kOn);
+    for (std::size_t i = 0; i < kLineLogCapacity; ++i) sim.DCD();
+    const std::vector<LineCall> log = sim.LineLog();
+    ASSERT_EQ(log.size(), kLineLogCapacity);
+    EXPECT_EQ(log.front(), (LineCall{"DCD", 1}));  // the RTS call was the oldest
+}
+
 TEST(Lines, LevelsFollowTheLastCall) {
     SimKavrin sim;
     EXPECT_EQ(sim.Lines(), (ModemLines{false, false, false}));

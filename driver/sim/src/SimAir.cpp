@@ -15,14 +15,20 @@ bool IsPlausibleInstant(std::optional<std::int64_t> at) {
 }
 }  // namespace
 
+SimStatus SimKavrin::State::PutAt(std::optional<std::int64_t> atMicros,
+                                  const std::function<std::vector<Mark>(std::int64_t)>& marksFrom) {
+    if (!IsPlausibleInstant(atMicros)) return Refused("the start instant is out of range");
+    std::lock_guard lock(Mutex);
+    PutMarks(marksFrom(atMicros.value_or(Clock.Now())));
+    return {};
+}
+
 SimStatus SimKavrin::PutSignal(const std::vector<std::int32_t>& durations,
                                std::optional<std::int64_t> atMicros) {
     if (std::string error = CheckDurations(durations); !error.empty()) return Refused(error);
-    if (!IsPlausibleInstant(atMicros)) return Refused("the start instant is out of range");
-    std::lock_guard lock(m_state->Mutex);
-    const std::int64_t start = atMicros.value_or(m_state->Clock.Now());
-    m_state->PutMarks(MarksFromDurations(durations, start));
-    return {};
+    return m_state->PutAt(atMicros, [&durations](std::int64_t start) {
+        return MarksFromDurations(durations, start);
+    });
 }
 
 SimStatus SimKavrin::PutSignalText(const std::string& pulseSpaceText,
@@ -37,11 +43,8 @@ SimStatus SimKavrin::PutHeldKey(const std::vector<std::int32_t>& frame,
                                 std::optional<std::int64_t> atMicros) {
     const HeldKey key{frame, intervalMicros, frameCount};
     if (std::string error = CheckHeldKey(key); !error.empty()) return Refused(error);
-    if (!IsPlausibleInstant(atMicros)) return Refused("the start instant is out of range");
-    std::lock_guard lock(m_state->Mutex);
-    const std::int64_t start = atMicros.value_or(m_state->Clock.Now());
-    m_state->PutMarks(MarksOfHeldKey(key, start));
-    return {};
+    return m_state->PutAt(atMicros,
+                          [&key](std::int64_t start) { return MarksOfHeldKey(key, start); });
 }
 
 SimStatus SimKavrin::PutHeldKeyFor(const std::vector<std::int32_t>& frame,

@@ -3,9 +3,13 @@
 
 namespace zent::sim {
 
-namespace {
-bool IsOn(std::int32_t state) { return state != driver::kOff; }
-}  // namespace
+std::int32_t SimKavrin::State::SetLine(const char* name, bool ModemLines::*line,
+                                      std::int32_t state) {
+    std::lock_guard lock(Mutex);
+    Log(name, state);
+    Lines.*line = state != driver::kOff;
+    return 1;
+}
 
 void SimKavrin::SetPortPresent(std::int32_t port, bool present) {
     std::lock_guard lock(m_state->Mutex);
@@ -69,24 +73,15 @@ std::int32_t SimKavrin::SetMode(std::int32_t mode) {
 }
 
 std::int32_t SimKavrin::RTS(std::int32_t state) {
-    std::lock_guard lock(m_state->Mutex);
-    m_state->Log("RTS", state);
-    m_state->Lines.Rts = IsOn(state);
-    return 1;
+    return m_state->SetLine("RTS", &ModemLines::Rts, state);
 }
 
 std::int32_t SimKavrin::TXD(std::int32_t state) {
-    std::lock_guard lock(m_state->Mutex);
-    m_state->Log("TXD", state);
-    m_state->Lines.Txd = IsOn(state);
-    return 1;
+    return m_state->SetLine("TXD", &ModemLines::Txd, state);
 }
 
 std::int32_t SimKavrin::DTR(std::int32_t state) {
-    std::lock_guard lock(m_state->Mutex);
-    m_state->Log("DTR", state);
-    m_state->Lines.Dtr = IsOn(state);
-    return 1;
+    return m_state->SetLine("DTR", &ModemLines::Dtr, state);
 }
 
 std::int32_t SimKavrin::DCD() {

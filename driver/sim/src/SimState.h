@@ -3,6 +3,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 
 #include "EdgeJitter.h"
@@ -41,6 +42,11 @@ struct SimKavrin::State {
     void Elapse(std::unique_lock<std::mutex>& lock, std::int64_t micros);
     // Jitters the marks, puts them into the air and wakes a waiting capture.
     void PutMarks(const std::vector<Mark>& marks);
+    // Locks, then puts the marks of a signal starting at the instant (default: now).
+    SimStatus PutAt(std::optional<std::int64_t> atMicros,
+                    const std::function<std::vector<Mark>(std::int64_t)>& marksFrom);
+    // Locks, logs the call and sets one modem line.
+    std::int32_t SetLine(const char* name, bool ModemLines::*line, std::int32_t state);
     // The start of the first mark from now on, waiting up to the record timeout; the clock
     // stands at it afterwards (or at the timeout when none came).
     std::optional<std::int64_t> WaitForMark(std::unique_lock<std::mutex>& lock);

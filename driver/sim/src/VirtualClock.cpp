@@ -15,7 +15,9 @@ std::int64_t VirtualClock::Now() const {
 }
 
 void VirtualClock::Advance(std::int64_t micros) {
-    if (micros > 0) m_baseMicros += micros;
+    if (micros <= 0) return;
+    // Saturates far below the 64-bit limit, so that now + any accepted duration still fits.
+    m_baseMicros = micros > kLatestReading - m_baseMicros ? kLatestReading : m_baseMicros + micros;
 }
 
 void VirtualClock::SetRealTime(bool realTime) {

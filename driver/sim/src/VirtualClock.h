@@ -9,6 +9,8 @@ namespace zent::sim {
 
 class VirtualClock {
 public:
+    static constexpr std::int64_t kLatestReading = std::int64_t{1} << 60;
+
     using RealInstant = std::chrono::steady_clock::time_point;
 
     std::int64_t Now() const;

@@ -16,6 +16,7 @@
 // bit, 1 = carrier, for either receiver kind. The port state does not gate the infrared side.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -41,6 +42,7 @@ struct Transmission {
     std::int32_t SlotMicros = 0;
     std::int32_t Line = 0;
     std::int64_t StartMicros = 0;  // virtual time at which it began
+    bool operator==(const Transmission&) const = default;
 };
 
 struct Beep {
@@ -110,7 +112,7 @@ public:
     std::vector<std::uint8_t> ZonboBytesSent() const;
     ModemLines Lines() const;
 
-    void SetRealTime(bool realTime);                         // demo: uDelay really waits
+    void SetRealTime(bool realTime);  // demo: uDelay, IRSend and the captures really wait
     std::int64_t NowMicros() const;
     void AdvanceMicros(std::int64_t micros);
 
@@ -136,6 +138,8 @@ public:
                             std::int64_t holdMicros,
                             std::optional<std::int64_t> atMicros = std::nullopt);
     void ClearAir();
+    // Marks that ended more than 10 s before the latest put are forgotten: no capture can
+    // reach back to them.
     bool CarrierAt(std::int64_t micros) const;
 
     void SetReceiverKind(ReceiverKind kind);                 // standard DCD by default
@@ -156,6 +160,10 @@ public:
     // outside 1..bytes.size(), a slot length below 1, a line other than 0 or 1 (plus 8) or a
     // transmission longer than kLongestSignalMicros, a negative uDelay, a ProcDelay outside
     // 0..100, a capture buffer larger than kLargestCaptureBytes, a negative beep.
+    // IRMonitor fills the whole buffer from now on. IRRecord waits up to the record timeout
+    // (default 5 s) for the first mark and fills min(length, buffer size) bytes from its start;
+    // when none comes it returns 0 with the buffer untouched and the clock at the timeout.
+    // The N variants sample the same way. SpeakBeep takes no time.
     std::int32_t OpenCom(std::int32_t port) override;
     std::int32_t JustOpenCom(std::int32_t port) override;
     std::int32_t CloseCom() override;
