@@ -1,0 +1,87 @@
+// Labels, text boxes, buttons, frames and picture boxes.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "zent/ui/Control.h"
+#include "zent/ui/DrawingSurface.h"
+
+namespace zent::ui {
+
+class Label : public CaptionedControl {
+public:
+    Label(ControlKey key, Container& owner, std::string name, int index);
+    ControlKind Kind() const override { return ControlKind::Label; }
+};
+
+class TextBox : public Control {
+public:
+    TextBox(ControlKey key, Container& owner, std::string name, int index);
+    ControlKind Kind() const override { return ControlKind::TextBox; }
+
+    const std::string& Text() const;
+    // Runs OnChange when the text differs from what the box held.
+    void SetText(std::string text);
+
+    // A locked box shows its text but takes no typing.
+    bool Locked() const;
+    void SetLocked(bool locked);
+
+    // What a person does: replace the text by typing. Refused when locked or unreachable.
+    bool UserType(std::string text);
+
+    std::function<void()> OnChange;
+
+    void SaveDesign() override;
+    void RestoreDesign() override;
+
+private:
+    struct State {
+        std::string text;
+        bool locked = false;
+    };
+    State m_state;
+    State m_design;
+};
+
+class CommandButton : public CaptionedControl {
+public:
+    CommandButton(ControlKey key, Container& owner, std::string name, int index);
+    ControlKind Kind() const override { return ControlKind::CommandButton; }
+
+    // What a person does: press the button. Runs OnClick.
+    bool UserClick();
+
+    std::function<void()> OnClick;
+};
+
+// A frame groups controls under a caption; an empty caption draws the border alone.
+class Frame : public CaptionedControl {
+public:
+    Frame(ControlKey key, Container& owner, std::string name, int index);
+    ControlKind Kind() const override { return ControlKind::Frame; }
+};
+
+// A picture box shows an image file and can be drawn on; it can also hold other controls.
+class PictureBox : public Control {
+public:
+    PictureBox(ControlKey key, Container& owner, std::string name, int index);
+    ControlKind Kind() const override { return ControlKind::PictureBox; }
+
+    // Path of the image file shown, empty for none.
+    const std::string& Picture() const;
+    void SetPicture(std::string path);
+
+    DrawingSurface& Surface();
+
+    void SaveDesign() override;
+    void RestoreDesign() override;
+
+private:
+    std::string m_picture;
+    std::string m_designPicture;
+    DrawingSurface m_surface;
+};
+
+}  // namespace zent::ui

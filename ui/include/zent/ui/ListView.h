@@ -1,0 +1,104 @@
+// A report-style list view: column headers with widths, and rows (items) with a text, an
+// optional unique key and sub-items.
+//
+// Items and sub-items are 1-based as the list view numbers them: Item(1) is the first row,
+// SubItem(1) the text of the second column. A reference to an item stays valid until the
+// item is removed or the list is cleared.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "zent/ui/Control.h"
+
+namespace zent::ui {
+
+class ListView;
+
+enum class MouseButton { Left = 1, Right = 2, Middle = 4 };
+
+struct ColumnHeader {
+    std::string Text;
+    int Width = 0;  // twips
+    bool operator==(const ColumnHeader&) const = default;
+};
+
+class ListItem {
+public:
+    ListItem(const ListItem&) = delete;
+    ListItem& operator=(const ListItem&) = delete;
+
+    int Index() const;  // 1-based position in the list
+    const std::string& Key() const { return m_key; }
+    const std::string& Text() const;
+    void SetText(std::string text);
+    // Sub-item i (1-based). Reading one never set gives ""; i below 1 throws
+    // InvalidPropertyValue.
+    std::string SubItem(int i) const;
+    void SetSubItem(int i, std::string text);
+    bool Selected() const;
+
+private:
+    friend class ListView;
+    ListItem(ListView& view, std::string key, std::string text);
+
+    ListView& m_view;
+    std::string m_key;
+    std::string m_text;
+    std::vector<std::string> m_subItems;
+};
+
+class ListView : public Control {
+public:
+    ListView(ControlKey key, Container& owner, std::string name, int index);
+    ControlKind Kind() const override { return ControlKind::ListView; }
+
+    // --- column headers ---
+    void AddColumn(std::string text, int widthTwips);
+    void ClearColumns();
+    int ColumnCount() const;
+    const ColumnHeader& Column(int i) const;  // 1-based; ElementNotFound out of range
+
+    // --- items ---
+    // Adds a row at the end. A non-empty key that another row has throws DuplicateKey and
+    // adds nothing; an empty key means the row has none.
+    ListItem& AddItem(std::string text, std::string key = {});
+    int ItemCount() const;
+    ListItem& Item(int index) const;               // 1-based; ElementNotFound out of range
+    ListItem& Item(const std::string& key) const;  // ElementNotFound when no row has it
+    ListItem* FindItem(const std::string& key) const;  // nullptr when no row has it
+    void RemoveItem(int index);                    // ElementNotFound out of range
+    void RemoveItem(const std::string& key);       // ElementNotFound when no row has it
+    void ClearItems();
+
+    // The selected row, nullptr for none. Selecting in code runs nothing.
+    ListItem* SelectedItem() const;
+    void SetSelectedItem(ListItem* item);
+
+    // What a person does: click a row (selects it, runs OnItemClick), or press a mouse
+    // button over the list (x, y in twips from the list's top-left corner; runs OnMouseDown).
+    bool UserSelectItem(int index);
+    bool UserMouseDown(MouseButton button, int shift, int x, int y);
+
+    std::function<void(ListItem&)> OnItemClick;
+    std::function<void(MouseButton button, int shift, int x, int y)> OnMouseDown;
+
+    // Design state is the columns and the colours; rows are never part of it.
+    void SaveDesign() override;
+    void RestoreDesign() override;
+
+private:
+    friend class ListItem;
+    int PositionOf(const ListItem& item) const;
+    void ItemChanged() { NotifyChanged(); }
+    void TouchView() const { Touch(); }
+
+    std::vector<ColumnHeader> m_columns;
+    std::vector<ColumnHeader> m_designColumns;
+    std::vector<std::unique_ptr<ListItem>> m_items;
+    ListItem* m_selected = nullptr;
+};
+
+}  // namespace zent::ui

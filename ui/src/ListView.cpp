@@ -1,0 +1,165 @@
+#include "zent/ui/ListView.h"
+
+#include <algorithm>
+
+#include "zent/ui/UiError.h"
+
+namespace zent::ui {
+
+ListItem::ListItem(ListView& view, std::string key, std::string text)
+    : m_view(view), m_key(std::move(key)), m_text(std::move(text)) {}
+
+int ListItem::Index() const { return m_view.PositionOf(*this); }
+
+const std::string& ListItem::Text() const {
+    m_view.TouchView();
+    return m_text;
+}
+
+void ListItem::SetText(std::string text) {
+    m_view.TouchView();
+    if (m_text == text) return;
+    m_text = std::move(text);
+    m_view.ItemChanged();
+}
+
+std::string ListItem::SubItem(int i) const {
+    m_view.TouchView();
+    if (i < 1) throw InvalidPropertyValue("sub-item index must be 1 or more");
+    const auto slot = static_cast<size_t>(i - 1);
+    return slot < m_subItems.size() ? m_subItems[slot] : std::string();
+}
+
+void ListItem::SetSubItem(int i, std::string text) {
+    m_view.TouchView();
+    if (i < 1) throw InvalidPropertyValue("sub-item index must be 1 or more");
+    const auto slot = static_cast<size_t>(i - 1);
+    if (slot >= m_subItems.size()) m_subItems.resize(slot + 1);
+    if (m_subItems[slot] == text) return;
+    m_subItems[slot] = std::move(text);
+    m_view.ItemChanged();
+}
+
+bool ListItem::Selected() const { return m_view.SelectedItem() == this; }
+
+ListView::ListView(ControlKey key, Container& owner, std::string name, int index)
+    : Control(key, owner, std::move(name), index, kWindowBackground, kWindowText) {}
+
+void ListView::AddColumn(std::string text, int widthTwips) {
+    if (widthTwips < 0) throw InvalidPropertyValue(Name() + ": column width below 0");
+    Touch();
+    m_columns.push_back({std::move(text), widthTwips});
+    NotifyChanged();
+}
+
+void ListView::ClearColumns() {
+    Touch();
+    m_columns.clear();
+    NotifyChanged();
+}
+
+int ListView::ColumnCount() const {
+    Touch();
+    return static_cast<int>(m_columns.size());
+}
+
+const ColumnHeader& ListView::Column(int i) const {
+    if (i < 1 || i > ColumnCount())
+        throw ElementNotFound(Name() + ": no column " + std::to_string(i));
+    return m_columns[static_cast<size_t>(i - 1)];
+}
+
+ListItem& ListView::AddItem(std::string text, std::string key) {
+    Touch();
+    if (!key.empty() && FindItem(key) != nullptr)
+        throw DuplicateKey(Name() + ": the key \"" + key + "\" is already in the list");
+    m_items.push_back(std::unique_ptr<ListItem>(new ListItem(*this, std::move(key), std::move(text))));
+    NotifyChanged();
+    return *m_items.back();
+}
+
+int ListView::ItemCount() const {
+    Touch();
+    return static_cast<int>(m_items.size());
+}
+
+ListItem& ListView::Item(int index) const {
+    if (index < 1 || index > ItemCount())
+        throw ElementNotFound(Name() + ": no item " + std::to_string(index));
+    return *m_items[static_cast<size_t>(index - 1)];
+}
+
+ListItem& ListView::Item(const std::string& key) const {
+    ListItem* item = FindItem(key);
+    if (item == nullptr) throw ElementNotFound(Name() + ": no item with the key \"" + key + "\"");
+    return *item;
+}
+
+ListItem* ListView::FindItem(const std::string& key) const {
+    Touch();
+    if (key.empty()) return nullptr;
+    const auto found = std::find_if(m_items.begin(), m_items.end(),
+                                    [&](const auto& item) { return item->Key() == key; });
+    return found == m_items.end() ? nullptr : found->get();
+}
+
+void ListView::RemoveItem(int index) {
+    ListItem& item = Item(index);
+    if (m_selected == &item) m_selected = nullptr;
+    m_items.erase(m_items.begin() + (index - 1));
+    NotifyChanged();
+}
+
+void ListView::RemoveItem(const std::string& key) { RemoveItem(Item(key).Index()); }
+
+void ListView::ClearItems() {
+    Touch();
+    m_items.clear();
+    m_selected = nullptr;
+    NotifyChanged();
+}
+
+ListItem* ListView::SelectedItem() const {
+    Touch();
+    return m_selected;
+}
+
+void ListView::SetSelectedItem(ListItem* item) {
+    if (item != nullptr && &item->m_view != this)
+        throw InvalidPropertyValue(Name() + ": the item belongs to another list");
+    Assign(m_selected, item);
+}
+
+bool ListView::UserSelectItem(int index) {
+    if (!CanTakeUserInput()) return false;
+    ListItem& item = Item(index);
+    SetSelectedItem(&item);
+    if (OnItemClick) OnItemClick(item);
+    return true;
+}
+
+bool ListView::UserMouseDown(MouseButton button, int shift, int x, int y) {
+    if (!CanTakeUserInput()) return false;
+    if (OnMouseDown) OnMouseDown(button, shift, x, y);
+    return true;
+}
+
+int ListView::PositionOf(const ListItem& item) const {
+    const auto found = std::find_if(m_items.begin(), m_items.end(),
+                                    [&](const auto& entry) { return entry.get() == &item; });
+    return found == m_items.end() ? 0 : static_cast<int>(found - m_items.begin()) + 1;
+}
+
+void ListView::SaveDesign() {
+    Control::SaveDesign();
+    m_designColumns = m_columns;
+}
+
+void ListView::RestoreDesign() {
+    m_columns = m_designColumns;
+    m_items.clear();
+    m_selected = nullptr;
+    Control::RestoreDesign();
+}
+
+}  // namespace zent::ui
