@@ -1,0 +1,80 @@
+#include "zent/events/Data.h"
+
+#include "zent/events/DataError.h"
+
+namespace zent::events {
+
+std::string ConnectionTextFor(const std::filesystem::path& folder, const std::string& fileName) {
+    return std::string(kConnectionTextPrefix) + (folder / fileName).string();
+}
+
+Data::Data(std::filesystem::path folder, std::string fileName, Clock clock)
+    : m_connectionText(ConnectionTextFor(folder, fileName)), m_clock(std::move(clock)) {}
+
+template <class Action>
+std::int32_t Data::Guarded(const char* procedure, const std::string& detail, Action&& action) {
+    try {
+        return action();
+    } catch (const std::exception& failure) {
+        KeepError(procedure, detail, failure);
+    } catch (...) {
+        KeepError(procedure, detail, std::runtime_error("Unexpected failure"));
+    }
+    return 0;
+}
+
+void Data::KeepError(const char* procedure, const std::string& detail, const std::exception& failure) {
+    host::HalvaneError error;
+    error.Detail = detail;
+    error.ErrorTime = FormatErrorTime(m_clock());
+    error.Procedure = procedure;
+    error.ModuleName = "Data";
+    error.Number = ErrorNumberOf(failure);
+    error.Description = failure.what();
+    m_lastError = std::move(error);
+}
+
+std::int32_t Data::Initialise() {
+    return Guarded("Initialise", m_connectionText, [&] {
+        m_connection.Open(m_connectionText);
+        return 1;
+    });
+}
+
+std::int32_t Data::CheckConnection() {
+    return Guarded("CheckConnection", {}, [&]() -> std::int32_t {
+        if (m_connection.IsOpen()) return 1;
+        if (!m_connection.ConnectionString().empty()) {
+            m_connection.Reopen();
+            return 1;
+        }
+        return Initialise() != 0 ? 1 : 0;
+    });
+}
+
+std::int32_t Data::ExecuteSQLCommand(const std::string& sql, const SqlParameters& parameters) {
+    CheckConnection();  // a connection that cannot be made fails the statement below
+    return Guarded("ExecuteSQLCommand", sql, [&] {
+        m_connection.Execute(sql, parameters);
+        return 1;
+    });
+}
+
+std::int32_t Data::ExecuteSQL(const std::string& sql, Recordset& rs, const host::Variant& /*strContext*/,
+                              const SqlParameters& parameters) {
+    CheckConnection();  // a connection that cannot be made fails the query below
+    rs = Recordset();
+    return Guarded("ExecuteSQL", sql, [&] {
+        rs = m_connection.Query(sql, parameters);
+        return 1;
+    });
+}
+
+std::int32_t Data::CloseConnection() {
+    return Guarded("CloseConnection", {}, [&] {
+        m_connection.Close();
+        return 1;
+    });
+}
+
+}  // namespace zent::events
