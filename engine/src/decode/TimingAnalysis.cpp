@@ -1,0 +1,85 @@
+// The timing analysis: run-length histograms of the first mark/space pairs, their peaks, and
+// the family the doubled and tripled runs point to.
+#include <algorithm>
+#include <cstdlib>
+
+#include "SymbolText.h"
+#include "zent/engine/DecodeSteps.h"
+
+namespace zent::engine {
+
+namespace {
+
+constexpr int kMostPairs = 25;
+constexpr std::size_t kCappedRun = 99;
+constexpr std::size_t kLongestCountedSpace = 300;
+constexpr int kFirstPeak = 4;
+constexpr int kLastPeak = 90;
+constexpr int kMostPeakDistance = 5;
+
+void Count(RunHistogram& histogram, std::size_t runLength) {
+    ++histogram[std::min(runLength, kCappedRun)];
+}
+
+// Some counter from multiple * peak - 1 to multiple * peak + 2 is above zero.
+bool HasMultipleOf(const RunHistogram& histogram, int peak, int multiple) {
+    const int first = multiple * peak - 1;
+    const int last = multiple * peak + 2;
+    for (int k = std::max(first, 0); k <= last && k < static_cast<int>(kHistogramSize); ++k) {
+        if (histogram[static_cast<std::size_t>(k)] > 0) return true;
+    }
+    return false;
+}
+
+std::int16_t FamilyOf(const TimingAnalysis& t) {
+    const bool doubledSpace = HasMultipleOf(t.SpaceHistogram, t.SpacePeak, 2);
+    const bool tripledSpace = HasMultipleOf(t.SpaceHistogram, t.SpacePeak, 3);
+    const bool doubledMark = HasMultipleOf(t.MarkHistogram, t.MarkPeak, 2);
+    if (!doubledMark && (doubledSpace || tripledSpace)) return kFamilyPulseDistance;
+    if (doubledMark && doubledSpace) return kFamilyBiphase;
+    if (doubledMark) return kFamilyPulseWidth;
+    return kFamilyUnknown;
+}
+
+}  // namespace
+
+std::int16_t FindHistogramPeak(const RunHistogram& histogram) {
+    int best = 0;
+    std::int16_t peak = 0;
+    for (int k = kFirstPeak; k <= kLastPeak; ++k) {
+        const auto at = static_cast<std::size_t>(k);
+        const int sum = histogram[at - 1] + histogram[at] + histogram[at + 1];
+        if (sum > best) {
+            best = sum;
+            peak = static_cast<std::int16_t>(k);
+        }
+    }
+    return peak;
+}
+
+TimingAnalysis MeasureTiming(std::string_view samples) {
+    TimingAnalysis t;
+    std::size_t pos = 0;
+    for (int pair = 0; pair < kMostPairs; ++pair) {
+        const std::size_t mark = decode::RunLength(samples, pos, '1');
+        Count(t.MarkHistogram, mark);
+        pos += mark;
+        if (pos >= samples.size()) break;
+        const std::size_t space = decode::RunLength(samples, pos, '0');
+        if (space > kLongestCountedSpace) break;
+        Count(t.SpaceHistogram, space);
+        pos += space;
+    }
+    t.SpacePeak = FindHistogramPeak(t.SpaceHistogram);
+    t.MarkPeak = FindHistogramPeak(t.MarkHistogram);
+    if (t.SpacePeak == 0 || t.MarkPeak == 0 ||
+        std::abs(t.SpacePeak - t.MarkPeak) > kMostPeakDistance) {
+        return t;
+    }
+    t.Usable = true;
+    t.CodingFamily = FamilyOf(t);
+    t.UnitLength = static_cast<std::int16_t>((t.SpacePeak + t.MarkPeak) / 2);
+    return t;
+}
+
+}  // namespace zent::engine
