@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "zent/engine/ConfigText.h"
+#include "zent/engine/DecodeTypes.h"
 #include "zent/engine/EngineTypes.h"
 
 namespace zent::driver { class Kavrin; }
@@ -53,7 +56,84 @@ public:
     std::int16_t ReceiverKind = 0;    // 0 standard DCD receiver, 1 IRMouse receiver
     std::int16_t ValidationState = 0; // whether the code on show may be stored or sent
 
+    // --- configuration file operations ------------------------------------------------------
+    // ConfigText = the whole file, LF-only line ends brought to CR LF. A missing, unreadable,
+    // binary (NUL bytes) or oversized file raises ZentError and leaves ConfigText empty.
+    void LoadConfig();
+    // Drops everything after the last ']', replaces the file atomically with ConfigText and
+    // CR LF, then appends CR LF to ConfigText. On failure raises ZentError, the file and
+    // ConfigText stay as they were.
+    void SaveConfig();
+
+    // Replaces the rest of the line after the character at p (just past "KEY=") with the
+    // trimmed value; false when no line end follows.
+    bool ReplaceLineValue(Position p, const std::string& value);
+    // Rewrites one [General] key and saves; false (nothing written) when the key is missing.
+    bool SetGeneralKey(const std::string& key, const std::string& value);
+    // Reads the [General] keys in their order into Settings; needs "[END]" first. The first
+    // key not found (or a number out of its range) ends the reading. Returns the keys read.
+    std::int16_t ReadGeneralSettings();
+
+    // Reads a protocol section found from start; fills def (with the description) and sets
+    // GenericKind. Returns the position just past "GREPEAT=", or 0 when the header or a key is
+    // missing or a number is out of its range.
+    Position ReadProtocolDefinition(const std::string& name, ProtocolDefinition& def,
+                                    Position start = 1);
+    // The section names after [General] up to [END] (Template included).
+    std::vector<std::string> ListProtocols() const;
+    // Command lines of CurrentProtocol.
+    std::int16_t CountCommands() const;
+    // Removes the line of CurrentCommand from CurrentProtocol's section; the caller saves.
+    bool DeleteCommand();
+    // Finds the stored command with exactly this code (RC5: the toggle bit stored as 0) and
+    // sets CurrentProtocol and CurrentCommand.
+    bool LookupCode(const std::string& bits);
+
+    // --- writers' text edits (the caller saves) ---------------------------------------------
+    // A new protocol section, with the placeholder command, before [Template].
+    bool AddProtocolSection(const ProtocolDefinition& def);
+    // The description and parameter lines of an existing section rewritten from def.
+    bool ChangeProtocolBlock(const std::string& name, const ProtocolDefinition& def);
+    // The whole section with its commands removed (not General, Template or END).
+    bool DeleteProtocolSection(const std::string& name);
+    // "<code>,<command>" appended after the section's last command line.
+    bool AddCommandLine(const std::string& protocol, const std::string& code,
+                        const std::string& command);
+
+    // --- command sending ----------------------------------------------------------------------
+    // Sets CurrentProtocol and CurrentCommand from "PROTOCOL&COMMAND" (both cleared unless at
+    // least four characters follow the first '&').
+    void SplitCommandReference(const std::string& reference);
+    // Sends CurrentCommand of CurrentProtocol, selecting CurrentZone first when the Zonbo
+    // interface is on; returns LastStatus.
+    std::string SendCommand();
+    // Slots for the data bits with the current protocol values; for RC5 the toggle bit of
+    // bits is rewritten from Toggle, which flips.
+    std::string BuildPulseString(std::string& bits);
+    // True when the Zonbo interface echoed the zone; at most four tries.
+    bool SelectZone(std::int16_t zone);
+    // "Last operation status: <message>" CR LF, and LastStatusColour; empty for other codes.
+    std::string StatusLine(std::int16_t code);
+
+    // --- decoding operations ------------------------------------------------------------------
+    // The timing analysis of the samples. True (family 99 included) writes the DecoderState:
+    // GenericKind takes the CodingFamily, so the next send's kind changes too, and UnitLength.
+    // False leaves both as they were.
+    bool AnalyseTiming(const std::string& samples);
+    // The frame and symbol steps with the DecoderState's unit length (and family).
+    std::optional<std::string> BuildMonitorFrame(const std::string& samples) const;
+    std::string BuildRecordingSymbols(const std::string& samples, RunLengths* runs = nullptr) const;
+    // The monitor pipeline on a 510-byte capture (or the trimmed one): the code that passed the
+    // bit-count check, or why there is none. Finding the stored command is the caller's.
+    MonitorDecode DecodeMonitorCapture(const std::string& capture);
+    // The recording pipeline on a trimmed recording, ending with LookupCode.
+    DecodedCommand DecodeRecordedCommand(const std::string& recording);
+
 private:
+    std::string SendStoredCommand();
+    // LastStatus for the code, the error beep; returns LastStatus.
+    std::string FailSend(std::int16_t code);
+
     std::filesystem::path m_folder;
     driver::Kavrin& m_driver;
 };

@@ -1,0 +1,48 @@
+// Text primitives on the configuration text. Positions are 1-based and 16-bit; 0 means that
+// nothing was found. A position past kLastPosition is an overflow (ZentError).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zent::engine {
+
+using Position = std::int16_t;
+inline constexpr int kLastPosition = 32767;
+
+inline constexpr std::string_view kCrLf = "\r\n";
+
+// Position just past the first case-insensitive match of needle at start or later, or 0.
+// The start is always tried; later starts go up to the second-to-last character of text.
+// An empty needle returns start.
+Position FindAfter(std::string_view needle, std::string_view text, Position start);
+
+// From p to the end of its line (the next CR, or the end of text), spaces trimmed. The
+// character at p always belongs to the value, even when it is the CR.
+std::string LineValueAt(std::string_view text, Position p);
+
+// From p up to the next ']' (or the end of text).
+std::string SectionNameAt(std::string_view text, Position p);
+
+// Removes leading and trailing spaces from text and returns the result.
+std::string TrimText(std::string& text);
+
+// text with insert placed before the character at position (length + 1 appends).
+std::string InsertText(std::string_view text, std::string_view insert, Position position);
+
+// text without the characters first..last, both included; nothing is cut when last < first.
+std::string CutText(std::string_view text, Position first, Position last);
+
+// The leading decimal number of a value (an optional sign, then digits), 0 when there is
+// none; std::nullopt when it does not fit in 32 bits.
+std::optional<std::int64_t> LeadingNumber(std::string_view value);
+
+// Case-insensitive equality of two texts.
+bool SameText(std::string_view a, std::string_view b);
+
+// Raises the overflow error unless p fits in a Position.
+Position CheckedPosition(long long p);
+
+}  // namespace zent::engine

@@ -1,0 +1,97 @@
+// The writers' edits of the configuration text: protocol sections and command lines. Each
+// edit is built whole and assigned at once, so an overflow leaves ConfigText untouched.
+#include "SectionScan.h"
+#include "zent/engine/ZentMod.h"
+
+namespace zent::engine {
+namespace {
+
+constexpr std::string_view kTemplateName = "Template";
+constexpr std::string_view kPlaceholderCommand = "G10,EMPTY";
+
+bool IsReservedSection(std::string_view name) {
+    return SameText(name, kTemplateName) || SameText(name, "General") || SameText(name, "END");
+}
+
+Position ToPosition(std::size_t offset) { return CheckedPosition(static_cast<long long>(offset) + 1); }
+
+// "# description" and the seven key lines, without a line end after the GREPEAT value.
+std::string ParameterLines(const ProtocolDefinition& def) {
+    const std::string crlf(kCrLf);
+    return "# " + def.Description + crlf + "GPROTO=" + std::to_string(def.Gproto) + crlf +
+           "SENDPLS=" + std::to_string(def.SendPls) + crlf + "REPEAT=" + std::to_string(def.Repeat) +
+           crlf + "BITG= " + def.BitG + crlf + "BIT0= " + def.Bit0 + crlf + "BIT1= " + def.Bit1 +
+           crlf + "GREPEAT=" + std::to_string(def.GRepeat);
+}
+
+// 0-based offset of the '[' that opens the section, or npos (searched after [General]).
+std::size_t SectionOpening(std::string_view text, std::string_view name) {
+    const Position g = FindAfter("[General]", text, 1);
+    if (g == 0) return std::string_view::npos;
+    const std::string header = SectionHeader(name);
+    const Position past = FindAfter(header, text, g);
+    if (past == 0) return std::string_view::npos;
+    return static_cast<std::size_t>(past) - 1 - header.size();
+}
+
+}  // namespace
+
+bool ZentMod::AddProtocolSection(const ProtocolDefinition& def) {
+    const Position t = FindAfter("[Template]", ConfigText, 1);
+    if (t <= 3) return false;
+    // The CR that ends the line before [Template].
+    const std::size_t cr = ConfigText.rfind('\r', static_cast<std::size_t>(t) - 4);
+    if (cr == std::string::npos) return false;
+    const std::string crlf(kCrLf);
+    const std::string section = crlf + SectionHeader(def.Name) + crlf + ParameterLines(def) + crlf +
+                                crlf + std::string(kPlaceholderCommand) + crlf;
+    ConfigText = InsertText(ConfigText, section, ToPosition(cr));
+    return true;
+}
+
+bool ZentMod::ChangeProtocolBlock(const std::string& name, const ProtocolDefinition& def) {
+    if (SameText(name, kTemplateName)) return false;
+    const std::size_t opening = SectionOpening(ConfigText, name);
+    if (opening == std::string::npos) return false;
+    const std::size_t first = ConfigText.find('\n', opening);
+    if (first == std::string::npos) return false;
+    const Position grepeat = FindAfter("GREPEAT=", ConfigText, ToPosition(first + 1));
+    // A section without its own GREPEAT line would otherwise swallow the next section.
+    if (grepeat == 0 ||
+        static_cast<std::size_t>(grepeat) > NextSectionStart(ConfigText, opening + 1)) {
+        return false;
+    }
+    const std::size_t cr = ConfigText.find('\r', static_cast<std::size_t>(grepeat) - 1);
+    if (cr == std::string::npos) return false;
+    const std::string cut = CutText(ConfigText, ToPosition(first + 1), ToPosition(cr - 1));
+    ConfigText = InsertText(cut, ParameterLines(def), ToPosition(first + 1));
+    return true;
+}
+
+bool ZentMod::DeleteProtocolSection(const std::string& name) {
+    if (IsReservedSection(name)) return false;
+    const std::size_t opening = SectionOpening(ConfigText, name);
+    if (opening == std::string::npos) return false;
+    const Position next = FindAfter("[", ConfigText, CheckedPosition(static_cast<long long>(opening) + 11));
+    if (next == 0) return false;
+    // Through the LF in front of the next '[' (which is at next - 1).
+    ConfigText = CutText(ConfigText, ToPosition(opening), CheckedPosition(next - 2));
+    return true;
+}
+
+bool ZentMod::AddCommandLine(const std::string& protocol, const std::string& code,
+                             const std::string& command) {
+    if (SameText(protocol, kTemplateName)) return false;
+    const std::size_t opening = SectionOpening(ConfigText, protocol);
+    if (opening == std::string::npos) return false;
+    const std::size_t bound = NextSectionStart(ConfigText, opening + 1);
+    if (bound == std::string::npos) return false;
+    const std::size_t lastComma = ConfigText.rfind(',', bound);
+    if (lastComma == std::string::npos || lastComma < opening) return false;
+    const std::size_t lf = ConfigText.find('\n', lastComma);
+    if (lf == std::string::npos || lf > bound) return false;
+    ConfigText = InsertText(ConfigText, code + "," + command + std::string(kCrLf), ToPosition(lf + 1));
+    return true;
+}
+
+}  // namespace zent::engine

@@ -1,0 +1,91 @@
+// Reading and writing tovrel.cfg as one text.
+#include <fstream>
+#include <system_error>
+
+#include "zent/engine/ZentError.h"
+#include "zent/engine/ZentMod.h"
+
+namespace zent::engine {
+namespace {
+
+// Anything larger cannot become a configuration text; refuse it before reading it all.
+constexpr std::uintmax_t kLargestFileBytes = 2 * static_cast<std::uintmax_t>(kLastPosition);
+
+// Lines ending in LF alone get their CR, so the text has the documented CR LF form.
+std::string WithCrLf(const std::string& raw) {
+    std::string text;
+    text.reserve(raw.size() + raw.size() / 16);
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\n' && (i == 0 || raw[i - 1] != '\r')) text.push_back('\r');
+        text.push_back(raw[i]);
+    }
+    return text;
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        throw ZentError(kErrFileNotFound, "File not found: " + path.string());
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) throw ZentError(kErrFileAccess, "Cannot read " + path.string());
+    if (size > kLargestFileBytes) throw OverflowError();
+    std::ifstream in(path, std::ios::binary);
+    std::string raw(static_cast<std::size_t>(size), '\0');
+    if (!in || !in.read(raw.data(), static_cast<std::streamsize>(raw.size()))) {
+        throw ZentError(kErrFileAccess, "Cannot read " + path.string());
+    }
+    return raw;
+}
+
+void WriteWholeFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) throw ZentError(kErrFileAccess, "Cannot create " + path.string());
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    out.close();
+    if (!out) throw ZentError(kErrFileAccess, "Cannot write " + path.string());
+}
+
+}  // namespace
+
+void ZentMod::LoadConfig() {
+    ConfigText.clear();
+    const std::string raw = ReadWholeFile(ConfigPath());
+    if (raw.find('\0') != std::string::npos) {
+        throw ZentError(kErrBadFileFormat, ConfigPath().string() + " is not a text file");
+    }
+    std::string text = WithCrLf(raw);
+    if (text.size() > static_cast<std::size_t>(kLastPosition)) throw OverflowError();
+    ConfigText = std::move(text);
+}
+
+void ZentMod::SaveConfig() {
+    const std::size_t lastBracket = ConfigText.rfind(']');
+    if (lastBracket == std::string::npos) {
+        throw ZentError(kErrBadFileFormat, "The configuration text has no section to save");
+    }
+    const std::string text = ConfigText.substr(0, lastBracket + 1) + std::string(kCrLf);
+    const std::filesystem::path target = ConfigPath();
+    std::filesystem::path temporary = target;
+    temporary += ".tmp";
+    try {
+        WriteWholeFile(temporary, text);
+    } catch (const ZentError&) {
+        std::error_code ignored;
+        if (std::filesystem::is_regular_file(temporary, ignored)) {
+            std::filesystem::remove(temporary, ignored);
+        }
+        throw;
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        throw ZentError(kErrFileAccess, "Cannot replace " + target.string() + ": " + ec.message());
+    }
+    ConfigText = text;
+}
+
+}  // namespace zent::engine

@@ -1,0 +1,127 @@
+#include "zent/engine/ConfigText.h"
+
+#include <algorithm>
+#include <array>
+
+#include "zent/engine/ZentError.h"
+
+namespace zent::engine {
+namespace {
+
+// Lower-case folding of single bytes; only A-Z change, as in the system code page searches.
+constexpr std::array<unsigned char, 256> MakeFoldTable() {
+    std::array<unsigned char, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        table[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return table;
+}
+constexpr std::array<unsigned char, 256> kFold = MakeFoldTable();
+
+unsigned char Fold(char c) { return kFold[static_cast<unsigned char>(c)]; }
+
+// Needle matches text at the 1-based start; positions past the text compare unequal.
+bool MatchesAt(std::string_view needle, std::string_view text, long long start) {
+    for (std::size_t i = 0; i < needle.size(); ++i) {
+        const long long at = start + static_cast<long long>(i);
+        if (at < 1 || at > static_cast<long long>(text.size())) return false;
+        if (at > kLastPosition) throw OverflowError();
+        if (Fold(text[static_cast<std::size_t>(at - 1)]) != Fold(needle[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Position CheckedPosition(long long p) {
+    if (p > kLastPosition || p < -kLastPosition - 1) throw OverflowError();
+    return static_cast<Position>(p);
+}
+
+Position FindAfter(std::string_view needle, std::string_view text, Position start) {
+    const long long n = static_cast<long long>(needle.size());
+    const long long length = static_cast<long long>(text.size());
+    long long s = start;
+    for (;;) {
+        if (MatchesAt(needle, text, s)) return CheckedPosition(s + n);
+        s = CheckedPosition(s + 1);
+        // Starts before position 1 can never match; go straight to the first one.
+        if (s < 1) s = 1;
+        if (s + 1 > length) return 0;
+    }
+}
+
+std::string LineValueAt(std::string_view text, Position p) {
+    if (p < 1 || static_cast<std::size_t>(p) > text.size()) return {};
+    const std::size_t from = static_cast<std::size_t>(p) - 1;
+    std::size_t end = text.find('\r', from + 1);
+    if (end == std::string_view::npos) end = text.size();
+    std::string value(text.substr(from, end - from));
+    return TrimText(value);
+}
+
+std::string SectionNameAt(std::string_view text, Position p) {
+    if (p < 1 || static_cast<std::size_t>(p) > text.size()) return {};
+    const std::size_t from = static_cast<std::size_t>(p) - 1;
+    std::size_t end = text.find(']', from);
+    if (end == std::string_view::npos) end = text.size();
+    return std::string(text.substr(from, end - from));
+}
+
+std::string TrimText(std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        text.clear();
+    } else {
+        text.erase(text.find_last_not_of(' ') + 1);
+        text.erase(0, first);
+    }
+    return text;
+}
+
+std::string InsertText(std::string_view text, std::string_view insert, Position position) {
+    if (position < 1) throw ZentError(kErrInvalidArgument, "Insert position before the text");
+    if (text.size() + insert.size() > static_cast<std::size_t>(kLastPosition)) {
+        throw OverflowError();
+    }
+    const std::size_t at = std::min(static_cast<std::size_t>(position) - 1, text.size());
+    std::string result;
+    result.reserve(text.size() + insert.size());
+    result.append(text.substr(0, at)).append(insert).append(text.substr(at));
+    return result;
+}
+
+std::string CutText(std::string_view text, Position first, Position last) {
+    if (first < 1) throw ZentError(kErrInvalidArgument, "Cut position before the text");
+    if (last < first) return std::string(text);
+    const std::size_t from = std::min(static_cast<std::size_t>(first) - 1, text.size());
+    const std::size_t to = std::min(static_cast<std::size_t>(last), text.size());
+    std::string result(text.substr(0, from));
+    result.append(text.substr(to));
+    return result;
+}
+
+std::optional<std::int64_t> LeadingNumber(std::string_view value) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < value.size() && (value[i] == '-' || value[i] == '+')) {
+        negative = value[i] == '-';
+        ++i;
+    }
+    std::int64_t number = 0;
+    for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
+        number = number * 10 + (value[i] - '0');
+        if (number > INT32_MAX + std::int64_t{1}) return std::nullopt;
+    }
+    number = negative ? -number : number;
+    if (number > INT32_MAX || number < INT32_MIN) return std::nullopt;
+    return number;
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](char x, char y) { return Fold(x) == Fold(y); });
+}
+
+}  // namespace zent::engine

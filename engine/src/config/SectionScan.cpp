@@ -1,0 +1,71 @@
+#include "SectionScan.h"
+
+#include "zent/engine/ConfigText.h"
+
+namespace zent::engine {
+namespace {
+
+std::string_view Trimmed(std::string_view s) {
+    const std::size_t first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// The first line start at offset from or later.
+std::size_t LineStartFrom(std::string_view text, std::size_t from) {
+    if (from == 0 || from >= text.size() || text[from - 1] == '\n') return from;
+    const std::size_t lf = text.find('\n', from);
+    return lf == std::string_view::npos ? text.size() : lf + 1;
+}
+
+template <typename Matches>
+std::optional<CommandLine> FindCommand(std::string_view text, std::size_t from, Matches matches) {
+    for (std::optional<CommandLine> line = NextCommandLine(text, from); line;
+         line = NextCommandLine(text, line->End)) {
+        if (matches(*line)) return line;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string SectionHeader(std::string_view name) {
+    std::string header = "[";
+    header.append(name).append("]");
+    return header;
+}
+
+std::optional<CommandLine> NextCommandLine(std::string_view text, std::size_t from) {
+    for (std::size_t start = LineStartFrom(text, from); start < text.size();) {
+        const std::size_t lf = text.find('\n', start);
+        const std::size_t end = lf == std::string_view::npos ? text.size() : lf + 1;
+        std::size_t contentEnd = text.find_first_of("\r\n", start);
+        if (contentEnd == std::string_view::npos || contentEnd > end) contentEnd = end;
+        const std::string_view content = text.substr(start, contentEnd - start);
+        const std::size_t comma = content.find(',');
+        if (!content.empty() && content[0] == 'G' && comma != std::string_view::npos) {
+            return CommandLine{start, start + comma, end, content.substr(0, comma),
+                               Trimmed(content.substr(comma + 1))};
+        }
+        start = end;
+    }
+    return std::nullopt;
+}
+
+std::optional<CommandLine> FindCommandNamed(std::string_view text, std::string_view name,
+                                            std::size_t from) {
+    return FindCommand(text, from,
+                       [name](const CommandLine& line) { return SameText(line.Name, name); });
+}
+
+std::optional<CommandLine> FindCommandCoded(std::string_view text, std::string_view code,
+                                            std::size_t from) {
+    return FindCommand(text, from,
+                       [code](const CommandLine& line) { return SameText(line.Code, code); });
+}
+
+std::size_t NextSectionStart(std::string_view text, std::size_t from) {
+    return from >= text.size() ? std::string_view::npos : text.find('[', from);
+}
+
+}  // namespace zent::engine

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "TestConfig.h"
+#include "zent/engine/ZentError.h"
+#include "zent/engine/ZentMod.h"
+#include "zent/sim/SimKavrin.h"
+
+namespace zent::engine {
+namespace {
+
+using testing::CrLf;
+using testing::ReadFile;
+using testing::ScratchFolder;
+using testing::WriteFile;
+
+class ConfigFile : public ::testing::Test {
+protected:
+    ScratchFolder folder;
+    sim::SimKavrin driver;
+    ZentMod mod{folder.Path(), driver};
+
+    std::filesystem::path File() const { return folder.Path() / "tovrel.cfg"; }
+};
+
+TEST_F(ConfigFile, LoadsTheDefaultFileExactly) {
+    const std::string bytes = ReadFile(testing::DefaultConfigPath());
+    ASSERT_FALSE(bytes.empty());
+    WriteFile(File(), bytes);
+    mod.LoadConfig();
+    EXPECT_EQ(mod.ConfigText, bytes);
+    // The default file already has the documented CR LF form: no LF stands alone.
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
+            ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << "at " << i;
+        }
+    }
+    EXPECT_EQ(bytes.substr(bytes.size() - 7), "[END]\r\n");
+}
+
+TEST_F(ConfigFile, LinesEndingInLfAloneAreLoadedAsCrLf) {
+    WriteFile(File(), "[General]\nCOMPORT= 2\r\nZONBO= 0\n[END]\n");
+    mod.LoadConfig();
+    EXPECT_EQ(mod.ConfigText, "[General]\r\nCOMPORT= 2\r\nZONBO= 0\r\n[END]\r\n");
+}
+
+TEST_F(ConfigFile, BadFilesAreRefusedWithAClearErrorAndLeaveTheTextEmpty) {
+    struct Case {
+        const char* What;
+        std::string Bytes;
+        std::int32_t Number;
+    };
+    const Case cases[] = {
+        {"binary", std::string("[General]\r\n") + '\0' + "\x01[END]\r\n", kErrBadFileFormat},
+        {"oversized", std::string(kLastPosition + 1, 'a'), kErrOverflow},
+        {"oversized once CR LF", std::string(kLastPosition - 2, 'a') + "\n\n\n", kErrOverflow},
+        {"far too large", std::string(200000, 'a'), kErrOverflow},
+    };
+    for (const Case& c : cases) {
+        WriteFile(File(), c.Bytes);
+        mod.ConfigText = "old";
+        try {
+            mod.LoadConfig();
+            ADD_FAILURE() << c.What << ": loaded";
+        } catch (const ZentError& e) {
+            EXPECT_EQ(e.Number, c.Number) << c.What;
+            EXPECT_FALSE(e.Description.empty());
+        }
+        EXPECT_EQ(mod.ConfigText, "") << c.What;
+    }
+}
+
+TEST_F(ConfigFile, MissingFileIsFileNotFound) {
+    mod.ConfigText = "old";
+    try {
+        mod.LoadConfig();
+        FAIL() << "loaded";
+    } catch (const ZentError& e) {
+        EXPECT_EQ(e.Number, kErrFileNotFound);
+        EXPECT_NE(e.Description.find("tovrel.cfg"), std::string::npos);
+    }
+    EXPECT_EQ(mod.ConfigText, "");
+}
+
+TEST_F(ConfigFile, AFolderInPlaceOfTheFileIsRefused) {
+    std::filesystem::create_directory(File());
+    EXPECT_THROW(mod.LoadConfig(), ZentError);
+}
+
+TEST_F(ConfigFile, EmptyFileLoadsAsEmptyText) {
+    WriteFile(File(), "");
+    mod.LoadConfig();
+    EXPECT_EQ(mod.ConfigText, "");
+}
+
+TEST_F(ConfigFile, SaveDropsEverythingAfterTheLastBracketAndKeepsTextEqualToFile) {
+    mod.ConfigText = CrLf("[General]\nCOMPORT= 1\n[END]\n\n  stray text\n\n");
+    mod.SaveConfig();
+    const std::string expected = CrLf("[General]\nCOMPORT= 1\n[END]\n");
+    EXPECT_EQ(ReadFile(File()), expected);
+    EXPECT_EQ(mod.ConfigText, expected);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "tovrel.cfg.tmp"));
+}
+
+TEST_F(ConfigFile, SaveThenLoadRoundTrips) {
+    WriteFile(File(), ReadFile(testing::DefaultConfigPath()));
+    mod.LoadConfig();
+    const std::string loaded = mod.ConfigText;
+    mod.SaveConfig();
+    ZentMod other(folder.Path(), driver);
+    other.LoadConfig();
+    EXPECT_EQ(other.ConfigText, loaded);
+}
+
+TEST_F(ConfigFile, FailedSaveLeavesTheOldFileAndTheTextIntact) {
+    const std::string old = CrLf("[General]\nCOMPORT= 1\n[END]\n");
+    WriteFile(File(), old);
+    // A folder where the temporary file would go makes the write fail.
+    std::filesystem::create_directory(folder.Path() / "tovrel.cfg.tmp");
+    mod.ConfigText = CrLf("[General]\nCOMPORT= 7\n[END]\n trailing");
+    const std::string edited = mod.ConfigText;
+    EXPECT_THROW(mod.SaveConfig(), ZentError);
+    EXPECT_EQ(ReadFile(File()), old);
+    EXPECT_EQ(mod.ConfigText, edited);
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "tovrel.cfg.tmp"));
+}
+
+TEST_F(ConfigFile, TextWithoutAnyBracketIsNotSaved) {
+    WriteFile(File(), "keep");
+    mod.ConfigText = "no sections at all";
+    EXPECT_THROW(mod.SaveConfig(), ZentError);
+    EXPECT_EQ(ReadFile(File()), "keep");
+}
+
+}  // namespace
+}  // namespace zent::engine
