@@ -52,9 +52,17 @@ std::int32_t Data::CheckConnection() {
     });
 }
 
+void Data::RequireOpenConnection() const {
+    // Only a failed CheckConnection just before leaves it closed; its error tells why.
+    if (!m_connection.IsOpen())
+        throw DataError(m_lastError.Number, "The database connection could not be opened: " +
+                                                m_lastError.Description);
+}
+
 std::int32_t Data::ExecuteSQLCommand(const std::string& sql, const SqlParameters& parameters) {
     CheckConnection();  // a connection that cannot be made fails the statement below
     return Guarded("ExecuteSQLCommand", sql, [&] {
+        RequireOpenConnection();
         m_connection.Execute(sql, parameters);
         return 1;
     });
@@ -65,6 +73,7 @@ std::int32_t Data::ExecuteSQL(const std::string& sql, Recordset& rs, const host:
     CheckConnection();  // a connection that cannot be made fails the query below
     rs = Recordset();
     return Guarded("ExecuteSQL", sql, [&] {
+        RequireOpenConnection();
         rs = m_connection.Query(sql, parameters);
         return 1;
     });

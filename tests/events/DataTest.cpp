@@ -66,6 +66,8 @@ TEST_F(DataTest, MissingFileFailsEveryOperationAndIsNotCreated) {
     EXPECT_EQ(data.ExecuteSQL("select * from colclsZentEvents", rs, std::string("Unknown")), 0);
     EXPECT_EQ(data.ErrorDetails().Procedure, "ExecuteSQL");
     EXPECT_EQ(data.ErrorDetails().Detail, "select * from colclsZentEvents");
+    EXPECT_EQ(data.ErrorDetails().Number, SQLITE_CANTOPEN);
+    EXPECT_NE(data.ErrorDetails().Description.find(File().string()), std::string::npos);
     EXPECT_TRUE(rs.Eof());
 
     EXPECT_EQ(data.ExecuteSQLCommand("delete from colclsZentEvents"), 0);

@@ -1,6 +1,7 @@
 #include "EventStoreFixture.h"
 
 #include <cstdlib>
+#include <stdexcept>
 
 #include "zent/dbinit/EventDatabaseSetup.h"
 

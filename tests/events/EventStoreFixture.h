@@ -3,8 +3,6 @@
 // panel with a list view, a sink that records error events, and a fixed clock.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>

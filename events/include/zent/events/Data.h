@@ -49,6 +49,7 @@ public:
 private:
     template <class Action>
     std::int32_t Guarded(const char* procedure, const std::string& detail, Action&& action);
+    void RequireOpenConnection() const;
     void KeepError(const char* procedure, const std::string& detail, const std::exception& failure);
 
     std::string m_connectionText;
