@@ -96,6 +96,19 @@ TEST(FormLife, DesignStateIsKeptUntilLoadAndComesBackAfterUnload) {
     EXPECT_EQ(form->Label1.Caption(), "loaded 2");
 }
 
+TEST(FormLife, WhoeverHearsOfTheUnloadCanReadTheFormWithoutLoadingIt) {
+    ScriptedUi host;
+    auto form = Make<CountingForm>(host);
+    form->Load();
+    std::string seen;
+    form->Changed().Connect([&] { seen = form->Caption(); });
+    form->Check1.Changed().Connect([&] { (void)form->Check1.Value(); });
+    form->Unload();
+    EXPECT_FALSE(form->Loaded());
+    EXPECT_EQ(form->loads, 1);
+    EXPECT_EQ(seen, "Design caption");
+}
+
 TEST(FormLife, TimerRunsOnlyWhileTheFormIsLoaded) {
     ScriptedUi host;
     auto form = Make<CountingForm>(host);

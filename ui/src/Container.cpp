@@ -6,7 +6,7 @@ namespace zent::ui {
 
 Container::Container(UiHost& host, std::string name) : m_host(host), m_name(std::move(name)) {}
 
-Container::~Container() = default;
+Container::~Container() { m_destroying.Emit(); }
 
 Timer& Container::AddTimer(std::string name) {
     m_timers.push_back(std::make_unique<Timer>(*this, std::move(name)));

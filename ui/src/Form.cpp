@@ -129,9 +129,10 @@ void Form::Unload() {
     RestoreDesignState();
     m_state = m_design;
     m_surface.Reset();
-    m_unloading = false;
+    // Whoever hears of the unload may read the form; that must not load it again.
     NotifyChanged();
     Host().FormStateChanged(*this);
+    m_unloading = false;
     if (failure) std::rethrow_exception(failure);
 }
 

@@ -82,6 +82,8 @@ public:
     Signal& Changed() { return m_changed; }
     // A menu entry's caption, check mark, visibility or enabled state changed.
     Signal& MenusChanged() { return m_menusChanged; }
+    // The container is being destroyed; its controls are still there while this runs.
+    Signal& Destroying() { return m_destroying; }
 
 protected:
     Container(UiHost& host, std::string name);
@@ -106,6 +108,7 @@ private:
     std::vector<std::unique_ptr<Timer>> m_timers;
     Signal m_changed;
     Signal m_menusChanged;
+    Signal m_destroying;
 };
 
 // Makes a form or user control and ends its design phase. Use it for every form: a form

@@ -23,8 +23,8 @@ public:
 
     // A slot may connect or disconnect others while it runs; it sees the list as it was.
     void Emit() const {
-        const auto slots = m_slots;
-        for (const auto& entry : slots) entry.second();
+        const auto current = m_slots;
+        for (const auto& entry : current) entry.second();
     }
 
 private:

@@ -1,0 +1,194 @@
+#include "zent/ui/qt/QtUiHost.h"
+
+#include <QCursor>
+#include <QEventLoop>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+
+#include "MenuBinding.h"
+#include "QtConvert.h"
+#include "QtGuard.h"
+
+namespace zent::ui::qt {
+
+namespace {
+
+QMessageBox::Icon ToQtIcon(MsgBoxIcon icon) {
+    switch (icon) {
+    case MsgBoxIcon::Critical: return QMessageBox::Critical;
+    case MsgBoxIcon::Question: return QMessageBox::Question;
+    case MsgBoxIcon::Exclamation: return QMessageBox::Warning;
+    case MsgBoxIcon::Information: return QMessageBox::Information;
+    case MsgBoxIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+QtUiHost::QtUiHost(std::string applicationTitle) : m_title(std::move(applicationTitle)) {}
+
+QtUiHost::~QtUiHost() {
+    for (auto& [id, timer] : m_timers) delete timer.data();
+    for (auto& [form, window] : m_windows) {
+        if (window.isNull()) continue;
+        window->Detach();
+        delete window.data();
+    }
+}
+
+MsgBoxResult QtUiHost::MsgBox(const std::string& prompt, MsgBoxButtons buttons, MsgBoxIcon icon,
+                              const std::string& title) {
+    QMessageBox box(ToQtIcon(icon), ToQt(title.empty() ? m_title : title), ToQtLines(prompt));
+    const bool yesNo = buttons == MsgBoxButtons::YesNo;
+    const QMessageBox::StandardButtons offered =
+        yesNo ? (QMessageBox::Yes | QMessageBox::No)
+        : buttons == MsgBoxButtons::OkCancel ? (QMessageBox::Ok | QMessageBox::Cancel)
+                                             : QMessageBox::StandardButtons(QMessageBox::Ok);
+    box.setStandardButtons(offered);
+    box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return MsgBoxResult::Yes;
+    case QMessageBox::No: return MsgBoxResult::No;
+    case QMessageBox::Cancel: return MsgBoxResult::Cancel;
+    case QMessageBox::Ok: return MsgBoxResult::Ok;
+    default:
+        // Closed by its close box or Escape: the answer a cancel gives, or No, or OK.
+        return yesNo ? MsgBoxResult::No
+               : buttons == MsgBoxButtons::OkCancel ? MsgBoxResult::Cancel
+                                                    : MsgBoxResult::Ok;
+    }
+}
+
+std::string QtUiHost::InputBox(const std::string& prompt, const std::string& title,
+                               const std::string& defaultText) {
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(nullptr, ToQt(title.empty() ? m_title : title), ToQtLines(prompt),
+                              QLineEdit::Normal, ToQt(defaultText), &ok);
+    return ok ? FromQt(text) : std::string();
+}
+
+bool QtUiHost::StartProgram(const std::string& program, const std::vector<std::string>& arguments) {
+    QStringList list;
+    for (const auto& argument : arguments) list << ToQt(argument);
+    return QProcess::startDetached(ToQt(program), list);
+}
+
+int QtUiHost::StartTimer(int intervalMs, std::function<void()> tick) {
+    const int id = ++m_lastTimerId;
+    auto* timer = new QTimer();
+    timer->setInterval(intervalMs);
+    QObject::connect(timer, &QTimer::timeout, timer,
+                     [tick = std::move(tick)] { Guarded("timer", tick); });
+    m_timers[id] = timer;
+    timer->start();
+    return id;
+}
+
+void QtUiHost::StopTimer(int id) {
+    const auto found = m_timers.find(id);
+    if (found == m_timers.end()) return;
+    if (!found->second.isNull()) {
+        found->second->stop();
+        // A tick may stop its own timer; the timer goes once its signal has returned.
+        found->second->deleteLater();
+    }
+    m_timers.erase(found);
+}
+
+QWidget* QtUiHost::ClientWidgetOf(const Container& owner) const {
+    if (const auto* form = dynamic_cast<const Form*>(&owner)) {
+        QtFormWindow* window = WindowOf(*form);
+        return window == nullptr ? nullptr : &window->View();
+    }
+    const auto found = m_embedded.find(&owner);
+    return found == m_embedded.end() ? nullptr : found->second.data();
+}
+
+void QtUiHost::PopupMenu(Container& owner, Menu& menu,
+                         std::optional<std::pair<int, int>> positionTwips) {
+    QWidget* client = ClientWidgetOf(owner);
+    QPoint at = QCursor::pos();
+    if (positionTwips && client != nullptr)
+        at = client->mapToGlobal(
+            QPoint(TwipsToPixels(positionTwips->first), TwipsToPixels(positionTwips->second)));
+    ExecPopup(menu, at);
+}
+
+QtFormWindow* QtUiHost::WindowOf(const Form& form) const {
+    const auto found = m_windows.find(&form);
+    return found == m_windows.end() ? nullptr : found->second.data();
+}
+
+QtUserControlWidget* QtUiHost::Embed(UserControl& control, QWidget* parent) {
+    auto* widget = new QtUserControlWidget(control, parent);
+    // Held by a guarded pointer: the host program owns the widget and may delete it.
+    m_embedded[&control] = widget;
+    return widget;
+}
+
+QtFormWindow& QtUiHost::EnsureWindow(Form& form) {
+    QtFormWindow* window = WindowOf(form);
+    if (window == nullptr) {
+        window = new QtFormWindow(form);
+        m_windows[&form] = window;
+    }
+    return *window;
+}
+
+void QtUiHost::ShowWindow(Form& form) {
+    QtFormWindow& window = EnsureWindow(form);
+    const Qt::WindowModality modality =
+        form.InModalSession() ? Qt::ApplicationModal : Qt::NonModal;
+    if (window.windowModality() != modality) {
+        // Qt takes a new modality only while the window is hidden.
+        window.hide();
+        window.setWindowModality(modality);
+    }
+    window.Sync();
+    window.show();
+    window.raise();
+}
+
+void QtUiHost::DropWindow(const Form& form) {
+    const auto found = m_windows.find(&form);
+    if (found == m_windows.end()) return;
+    if (!found->second.isNull()) {
+        found->second->Detach();
+        found->second->hide();
+        // The window may be the one whose button unloaded the form.
+        found->second->deleteLater();
+    }
+    m_windows.erase(found);
+}
+
+void QtUiHost::RunModal(Form& form) {
+    ShowWindow(form);
+    QEventLoop loop;
+    m_loops[&form] = &loop;
+    if (form.InModalSession()) loop.exec();
+    m_loops.erase(&form);
+}
+
+void QtUiHost::FormStateChanged(Form& form) {
+    if (!form.Loaded()) {
+        DropWindow(form);
+    } else if (form.Visible()) {
+        ShowWindow(form);
+    } else if (QtFormWindow* window = WindowOf(form)) {
+        window->hide();
+    }
+    const auto loop = m_loops.find(&form);
+    if (loop != m_loops.end() && !form.InModalSession()) loop->second->quit();
+}
+
+void QtUiHost::FormDestroyed(Form& form) {
+    DropWindow(form);
+    const auto loop = m_loops.find(&form);
+    if (loop != m_loops.end()) loop->second->quit();
+}
+
+}  // namespace zent::ui::qt
