@@ -139,6 +139,13 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
+// SQLite here takes names that start with "file:" as URIs, whose options could change how
+// the file is opened (create it, open memory instead); a path starting with '/' or "./"
+// is always a plain file name.
+std::string FileNameOnly(const std::string& path) {
+    return path.front() == '/' ? path : "./" + path;
+}
+
 }  // namespace
 
 std::string DatabasePathOf(const std::string& connectionText) {
@@ -165,7 +172,7 @@ SqliteConnection::~SqliteConnection() = default;
 void SqliteConnection::Open(const std::string& connectionText, OpenMode mode) {
     Close();
     m_connectionText = connectionText;
-    const std::string path = DatabasePathOf(connectionText);
+    const std::string path = FileNameOnly(DatabasePathOf(connectionText));
     const int flags = SQLITE_OPEN_READWRITE | (mode == OpenMode::CreateIfMissing ? SQLITE_OPEN_CREATE : 0);
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);

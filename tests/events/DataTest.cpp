@@ -49,6 +49,14 @@ TEST(ConnectionTextTest, NoFileNamedIsAnError) {
     }
 }
 
+TEST_F(DataTest, PathThatLooksLikeAUriIsAPlainFileName) {
+    // Read as a URI, "a%62.mdb" would be the database "ab.mdb".
+    testing::MakeEventDatabase(folder.Path() / "ab.mdb");
+    SqliteConnection connection;
+    EXPECT_THROW(connection.Open("DBQ=file:" + (folder.Path() / "a%62.mdb").string()), DataError);
+    EXPECT_THROW(connection.Open("DBQ=file::memory:"), DataError);
+}
+
 TEST_F(DataTest, MissingFileFailsEveryOperationAndIsNotCreated) {
     EXPECT_EQ(data.Initialise(), 0);
     EXPECT_EQ(data.ErrorDetails().Procedure, "Initialise");

@@ -11,7 +11,9 @@
 namespace zent::events {
 
 // Numbers of the failures the store reports itself. Failures inside SQLite carry SQLite's
-// extended result code instead (for example 2067 for a UNIQUE constraint).
+// extended result code instead (for example 2067 for a UNIQUE constraint, 5 for a database
+// locked by another process); the small numbers of both kinds overlap, so the description
+// is what tells them apart.
 namespace error_number {
 inline constexpr std::int32_t kInvalidArgument = 5;       // bad key, position or argument
 inline constexpr std::int32_t kOverflow = 6;              // a number too big for its type
