@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestConfig.h"
+#include "zent/engine/ZentError.h"
+#include "zent/engine/ZentMod.h"
+#include "zent/sim/SimKavrin.h"
+
+namespace zent::engine {
+namespace {
+
+using testing::CrLf;
+
+const char* const kTwoSections =
+    "[General]\n"
+    "ZONBO= 0\n"
+    "\n"
+    "[ABC]\n"
+    "# first\n"
+    "GPROTO=0\nSENDPLS=550\nREPEAT=50\nBITG= 1\nBIT0= 10\nBIT1= 1000\nGREPEAT=1\n"
+    "\n"
+    "G1010,One\n"
+    "G1011,Two\n"
+    "\n"
+    "[Template]\n"
+    "# tpl\n"
+    "GPROTO=3\nSENDPLS=550\nREPEAT=50\nBITG= 1\nBIT0= 10\nBIT1= 1000\nGREPEAT=1\n"
+    "\n"
+    "G10,EMPTY\n"
+    "\n"
+    "[END]\n";
+
+ProtocolDefinition NewKind() {
+    ProtocolDefinition def;
+    def.Name = "NEW_1";
+    def.Description = "made here";
+    def.Gproto = 1;
+    def.SendPls = 600;
+    def.Repeat = 40;
+    def.BitG = "1111";
+    def.Bit0 = "01";
+    def.Bit1 = "011";
+    def.GRepeat = 40;
+    return def;
+}
+
+class Edits : public ::testing::Test {
+protected:
+    sim::SimKavrin driver;
+    ZentMod mod{"/nonexistent", driver};
+    void SetUp() override { mod.ConfigText = CrLf(kTwoSections); }
+};
+
+TEST_F(Edits, NewProtocolSectionGoesBeforeTemplate) {
+    ASSERT_TRUE(mod.AddProtocolSection(NewKind()));
+    const std::string expected = CrLf(
+        "G1011,Two\n"
+        "\n"
+        "[NEW_1]\n"
+        "# made here\n"
+        "GPROTO=1\nSENDPLS=600\nREPEAT=40\nBITG= 1111\nBIT0= 01\nBIT1= 011\nGREPEAT=40\n"
+        "\n"
+        "G10,EMPTY\n"
+        "\n"
+        "[Template]\n");
+    EXPECT_NE(mod.ConfigText.find(expected), std::string::npos) << mod.ConfigText;
+    ProtocolDefinition read;
+    ASSERT_NE(mod.ReadProtocolDefinition("NEW_1", read), 0);
+    EXPECT_EQ(read.BitG, "1111");
+    EXPECT_EQ(read.Description, "made here");
+    mod.CurrentProtocol = "NEW_1";
+    EXPECT_EQ(mod.CountCommands(), 1);
+    EXPECT_EQ(mod.ListProtocols(), (std::vector<std::string>{"ABC", "NEW_1", "Template"}));
+}
+
+TEST_F(Edits, ChangedParameterBlockReplacesDescriptionThroughGrepeat) {
+    ProtocolDefinition def = NewKind();
+    def.Description = "second";
+    ASSERT_TRUE(mod.ChangeProtocolBlock("abc", def));
+    const std::string expected = CrLf(
+        "[ABC]\n"
+        "# second\n"
+        "GPROTO=1\nSENDPLS=600\nREPEAT=40\nBITG= 1111\nBIT0= 01\nBIT1= 011\nGREPEAT=40\n"
+        "\n"
+        "G1010,One\n");
+    EXPECT_NE(mod.ConfigText.find(expected), std::string::npos) << mod.ConfigText;
+    EXPECT_EQ(mod.ConfigText.size(), CrLf(kTwoSections).size() + 4);
+}
+
+TEST_F(Edits, ChangedBlockOfASectionWithoutGrepeatTouchesNothing) {
+    mod.ConfigText = CrLf(
+        "[General]\n[ABC]\n# d\nGPROTO=0\n\nG1,x\n[DEF]\n# e\nGPROTO=0\nGREPEAT=1\n\nG1,y\n[END]\n");
+    const std::string before = mod.ConfigText;
+    EXPECT_FALSE(mod.ChangeProtocolBlock("ABC", NewKind()));
+    EXPECT_EQ(mod.ConfigText, before);
+}
+
+TEST_F(Edits, DeletedSectionTakesItsCommandsWithIt) {
+    ASSERT_TRUE(mod.DeleteProtocolSection("ABC"));
+    EXPECT_EQ(mod.ConfigText, CrLf(
+        "[General]\n"
+        "ZONBO= 0\n"
+        "\n"
+        "[Template]\n"
+        "# tpl\n"
+        "GPROTO=3\nSENDPLS=550\nREPEAT=50\nBITG= 1\nBIT0= 10\nBIT1= 1000\nGREPEAT=1\n"
+        "\n"
+        "G10,EMPTY\n"
+        "\n"
+        "[END]\n"));
+}
+
+TEST_F(Edits, ReservedOrMissingSectionsAreNotEdited) {
+    const std::string before = mod.ConfigText;
+    for (const char* name : {"Template", "END", "General", "XYZ"}) {
+        EXPECT_FALSE(mod.DeleteProtocolSection(name)) << name;
+        EXPECT_FALSE(mod.AddCommandLine(name, "G11", "New")) << name;
+    }
+    EXPECT_FALSE(mod.ChangeProtocolBlock("Template", NewKind()));
+    EXPECT_EQ(mod.ConfigText, before);
+}
+
+TEST_F(Edits, NewCommandLineFollowsTheLastCommandLine) {
+    ASSERT_TRUE(mod.AddCommandLine("ABC", "G111", "Three"));
+    EXPECT_NE(mod.ConfigText.find(CrLf("G1011,Two\nG111,Three\n\n[Template]")), std::string::npos)
+        << mod.ConfigText;
+    mod.CurrentProtocol = "ABC";
+    EXPECT_EQ(mod.CountCommands(), 3);
+    EXPECT_TRUE(mod.LookupCode("111"));
+    EXPECT_EQ(mod.CurrentCommand, "Three");
+}
+
+TEST_F(Edits, EditPastTheSizeLimitOverflowsAndLeavesTheText) {
+    mod.ConfigText.insert(mod.ConfigText.find("[Template]"),
+                          std::string(kLastPosition - mod.ConfigText.size() - 5, ' '));
+    const std::string before = mod.ConfigText;
+    try {
+        mod.AddProtocolSection(NewKind());
+        FAIL() << "no overflow";
+    } catch (const ZentError& e) {
+        EXPECT_EQ(e.Number, kErrOverflow);
+    }
+    EXPECT_THROW(mod.AddCommandLine("ABC", "G111", "Three"), ZentError);
+    EXPECT_EQ(mod.ConfigText, before);
+}
+
+}  // namespace
+}  // namespace zent::engine
