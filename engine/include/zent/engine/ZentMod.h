@@ -19,12 +19,16 @@ class ZentMod {
 public:
     ZentMod(std::filesystem::path folder, driver::Kavrin& driver)
         : m_folder(std::move(folder)), m_driver(driver) {}
+    // A configuration file of another name in the folder (tools and tests).
+    ZentMod(std::filesystem::path folder, driver::Kavrin& driver, std::string configFileName)
+        : m_folder(std::move(folder)), m_configFileName(std::move(configFileName)),
+          m_driver(driver) {}
 
     ZentMod(const ZentMod&) = delete;
     ZentMod& operator=(const ZentMod&) = delete;
 
     const std::filesystem::path& Folder() const { return m_folder; }
-    std::filesystem::path ConfigPath() const { return m_folder / "tovrel.cfg"; }
+    std::filesystem::path ConfigPath() const { return m_folder / m_configFileName; }
     driver::Kavrin& Driver() { return m_driver; }
 
     // --- configuration file -------------------------------------------------------------
@@ -135,6 +139,7 @@ private:
     std::string FailSend(std::int16_t code);
 
     std::filesystem::path m_folder;
+    std::string m_configFileName = "tovrel.cfg";
     driver::Kavrin& m_driver;
 };
 
