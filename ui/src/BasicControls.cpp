@@ -8,38 +8,30 @@ Label::Label(ControlKey key, Container& owner, std::string name, int index)
     : CaptionedControl(key, owner, std::move(name), index, kButtonFace, kButtonText) {}
 
 TextBox::TextBox(ControlKey key, Container& owner, std::string name, int index)
-    : Control(key, owner, std::move(name), index, kWindowBackground, kWindowText) {}
+    : Control(key, owner, std::move(name), index, kWindowBackground, kWindowText) {
+    KeepDesign(m_state);
+}
 
 const std::string& TextBox::Text() const {
     Touch();
-    return m_state.text;
+    return m_state.now.text;
 }
 
 void TextBox::SetText(std::string text) {
-    if (Assign(m_state.text, std::move(text)) && OnChange) OnChange();
+    if (Assign(m_state.now.text, std::move(text)) && OnChange) OnChange();
 }
 
 bool TextBox::Locked() const {
     Touch();
-    return m_state.locked;
+    return m_state.now.locked;
 }
 
-void TextBox::SetLocked(bool locked) { Assign(m_state.locked, locked); }
+void TextBox::SetLocked(bool locked) { Assign(m_state.now.locked, locked); }
 
 bool TextBox::UserType(std::string text) {
     if (!CanTakeUserInput() || Locked()) return false;
     SetText(std::move(text));
     return true;
-}
-
-void TextBox::SaveDesign() {
-    Control::SaveDesign();
-    m_design = m_state;
-}
-
-void TextBox::RestoreDesign() {
-    m_state = m_design;
-    Control::RestoreDesign();
 }
 
 CommandButton::CommandButton(ControlKey key, Container& owner, std::string name, int index)
@@ -57,29 +49,20 @@ Frame::Frame(ControlKey key, Container& owner, std::string name, int index)
 PictureBox::PictureBox(ControlKey key, Container& owner, std::string name, int index)
     : Control(key, owner, std::move(name), index, kButtonFace, kButtonText),
       m_surface([this] { return std::pair{TwipsToPixels(Width()), TwipsToPixels(Height())}; },
-                [this] { Touch(); }) {}
+                [this] { Touch(); }) {
+    KeepDesign(m_picture);
+}
 
 const std::string& PictureBox::Picture() const {
     Touch();
-    return m_picture;
+    return m_picture.now;
 }
 
-void PictureBox::SetPicture(std::string path) { Assign(m_picture, std::move(path)); }
+void PictureBox::SetPicture(std::string path) { Assign(m_picture.now, std::move(path)); }
 
 DrawingSurface& PictureBox::Surface() {
     Touch();
     return m_surface;
-}
-
-void PictureBox::SaveDesign() {
-    Control::SaveDesign();
-    m_designPicture = m_picture;
-}
-
-void PictureBox::RestoreDesign() {
-    m_picture = m_designPicture;
-    m_surface.Reset();
-    Control::RestoreDesign();
 }
 
 }  // namespace zent::ui

@@ -6,17 +6,19 @@
 namespace zent::ui {
 
 CheckBox::CheckBox(ControlKey key, Container& owner, std::string name, int index)
-    : CaptionedControl(key, owner, std::move(name), index, kButtonFace, kButtonText) {}
+    : CaptionedControl(key, owner, std::move(name), index, kButtonFace, kButtonText) {
+    KeepDesign(m_value);
+}
 
 int CheckBox::Value() const {
     Touch();
-    return m_value;
+    return m_value.now;
 }
 
 void CheckBox::SetValue(int value) {
     if (value < kUnchecked || value > kGrayed)
         throw InvalidPropertyValue(Name() + ": check box value must be 0, 1 or 2");
-    if (Assign(m_value, value) && OnClick) OnClick();
+    if (Assign(m_value.now, value) && OnClick) OnClick();
 }
 
 bool CheckBox::UserClick() {
@@ -25,26 +27,18 @@ bool CheckBox::UserClick() {
     return true;
 }
 
-void CheckBox::SaveDesign() {
-    CaptionedControl::SaveDesign();
-    m_designValue = m_value;
-}
-
-void CheckBox::RestoreDesign() {
-    m_value = m_designValue;
-    CaptionedControl::RestoreDesign();
-}
-
 OptionButton::OptionButton(ControlKey key, Container& owner, std::string name, int index)
-    : CaptionedControl(key, owner, std::move(name), index, kButtonFace, kButtonText) {}
+    : CaptionedControl(key, owner, std::move(name), index, kButtonFace, kButtonText) {
+    KeepDesign(m_value);
+}
 
 bool OptionButton::Value() const {
     Touch();
-    return m_value;
+    return m_value.now;
 }
 
 void OptionButton::SetValue(bool chosen) {
-    if (!Assign(m_value, chosen) || !chosen) return;
+    if (!Assign(m_value.now, chosen) || !chosen) return;
     ClearSiblings();
     if (OnClick) OnClick();
 }
@@ -61,16 +55,6 @@ void OptionButton::ClearSiblings() {
         auto& other = static_cast<OptionButton&>(*control);
         if (other.Parent() == Parent()) other.SetValue(false);
     }
-}
-
-void OptionButton::SaveDesign() {
-    CaptionedControl::SaveDesign();
-    m_designValue = m_value;
-}
-
-void OptionButton::RestoreDesign() {
-    m_value = m_designValue;
-    CaptionedControl::RestoreDesign();
 }
 
 }  // namespace zent::ui

@@ -23,16 +23,16 @@ void Form::Set(T& field, T value) {
     NotifyChanged();
 }
 
-const std::string& Form::Caption() const { Touch(); return m_state.caption; }
-void Form::SetCaption(std::string caption) { Set(m_state.caption, std::move(caption)); }
-int Form::Left() const { Touch(); return m_state.left; }
-int Form::Top() const { Touch(); return m_state.top; }
-int Form::Width() const { Touch(); return m_state.width; }
-int Form::Height() const { Touch(); return m_state.height; }
-void Form::SetLeft(int twips) { Set(m_state.left, twips); }
-void Form::SetTop(int twips) { Set(m_state.top, twips); }
-void Form::SetWidth(int twips) { Set(m_state.width, std::max(0, twips)); }
-void Form::SetHeight(int twips) { Set(m_state.height, std::max(0, twips)); }
+const std::string& Form::Caption() const { Touch(); return m_state.now.caption; }
+void Form::SetCaption(std::string caption) { Set(m_state.now.caption, std::move(caption)); }
+int Form::Left() const { Touch(); return m_state.now.left; }
+int Form::Top() const { Touch(); return m_state.now.top; }
+int Form::Width() const { Touch(); return m_state.now.width; }
+int Form::Height() const { Touch(); return m_state.now.height; }
+void Form::SetLeft(int twips) { Set(m_state.now.left, twips); }
+void Form::SetTop(int twips) { Set(m_state.now.top, twips); }
+void Form::SetWidth(int twips) { Set(m_state.now.width, std::max(0, twips)); }
+void Form::SetHeight(int twips) { Set(m_state.now.height, std::max(0, twips)); }
 
 void Form::Move(int left, int top, int width, int height) {
     SetLeft(left);
@@ -41,10 +41,10 @@ void Form::Move(int left, int top, int width, int height) {
     SetHeight(height);
 }
 
-Color Form::BackColor() const { Touch(); return m_state.backColor; }
-void Form::SetBackColor(Color color) { Set(m_state.backColor, color); }
-bool Form::Enabled() const { Touch(); return m_state.enabled; }
-void Form::SetEnabled(bool enabled) { Set(m_state.enabled, enabled); }
+Color Form::BackColor() const { Touch(); return m_state.now.backColor; }
+void Form::SetBackColor(Color color) { Set(m_state.now.backColor, color); }
+bool Form::Enabled() const { Touch(); return m_state.now.enabled; }
+void Form::SetEnabled(bool enabled) { Set(m_state.now.enabled, enabled); }
 
 int Form::ScaleWidth() const { return m_surface.ScaleWidth(); }
 int Form::ScaleHeight() const { return m_surface.ScaleHeight(); }
@@ -127,7 +127,7 @@ void Form::Unload() {
     m_modal = false;
     m_loaded = false;
     RestoreDesignState();
-    m_state = m_design;
+    m_state.Restore();
     m_surface.Reset();
     // Whoever hears of the unload may read the form; that must not load it again.
     NotifyChanged();

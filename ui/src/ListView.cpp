@@ -43,30 +43,32 @@ void ListItem::SetSubItem(int i, std::string text) {
 bool ListItem::Selected() const { return m_view.SelectedItem() == this; }
 
 ListView::ListView(ControlKey key, Container& owner, std::string name, int index)
-    : Control(key, owner, std::move(name), index, kWindowBackground, kWindowText) {}
+    : Control(key, owner, std::move(name), index, kWindowBackground, kWindowText) {
+    KeepDesign(m_columns);
+}
 
 void ListView::AddColumn(std::string text, int widthTwips) {
     if (widthTwips < 0) throw InvalidPropertyValue(Name() + ": column width below 0");
     Touch();
-    m_columns.push_back({std::move(text), widthTwips});
+    m_columns.now.push_back({std::move(text), widthTwips});
     NotifyChanged();
 }
 
 void ListView::ClearColumns() {
     Touch();
-    m_columns.clear();
+    m_columns.now.clear();
     NotifyChanged();
 }
 
 int ListView::ColumnCount() const {
     Touch();
-    return static_cast<int>(m_columns.size());
+    return static_cast<int>(m_columns.now.size());
 }
 
 const ColumnHeader& ListView::Column(int i) const {
     if (i < 1 || i > ColumnCount())
         throw ElementNotFound(Name() + ": no column " + std::to_string(i));
-    return m_columns[static_cast<size_t>(i - 1)];
+    return m_columns.now[static_cast<size_t>(i - 1)];
 }
 
 ListItem& ListView::AddItem(std::string text, std::string key) {
@@ -150,16 +152,9 @@ int ListView::PositionOf(const ListItem& item) const {
     return found == m_items.end() ? 0 : static_cast<int>(found - m_items.begin()) + 1;
 }
 
-void ListView::SaveDesign() {
-    Control::SaveDesign();
-    m_designColumns = m_columns;
-}
-
-void ListView::RestoreDesign() {
-    m_columns = m_designColumns;
+void ListView::DesignRestored() {
     m_items.clear();
     m_selected = nullptr;
-    Control::RestoreDesign();
 }
 
 }  // namespace zent::ui

@@ -6,7 +6,7 @@ namespace zent::ui {
 
 Menu::Menu(Container& owner, std::string name, std::string caption)
     : m_owner(owner), m_name(std::move(name)) {
-    m_state.caption = std::move(caption);
+    m_state.now.caption = std::move(caption);
 }
 
 void Menu::Touch() const { m_owner.Touch(); }
@@ -19,14 +19,14 @@ void Menu::Assign(T& field, T value) {
     m_owner.NotifyMenusChanged();
 }
 
-const std::string& Menu::Caption() const { Touch(); return m_state.caption; }
-void Menu::SetCaption(std::string caption) { Assign(m_state.caption, std::move(caption)); }
-bool Menu::Checked() const { Touch(); return m_state.checked; }
-void Menu::SetChecked(bool checked) { Assign(m_state.checked, checked); }
-bool Menu::Enabled() const { Touch(); return m_state.enabled; }
-void Menu::SetEnabled(bool enabled) { Assign(m_state.enabled, enabled); }
-bool Menu::Visible() const { Touch(); return m_state.visible; }
-void Menu::SetVisible(bool visible) { Assign(m_state.visible, visible); }
+const std::string& Menu::Caption() const { Touch(); return m_state.now.caption; }
+void Menu::SetCaption(std::string caption) { Assign(m_state.now.caption, std::move(caption)); }
+bool Menu::Checked() const { Touch(); return m_state.now.checked; }
+void Menu::SetChecked(bool checked) { Assign(m_state.now.checked, checked); }
+bool Menu::Enabled() const { Touch(); return m_state.now.enabled; }
+void Menu::SetEnabled(bool enabled) { Assign(m_state.now.enabled, enabled); }
+bool Menu::Visible() const { Touch(); return m_state.now.visible; }
+void Menu::SetVisible(bool visible) { Assign(m_state.now.visible, visible); }
 bool Menu::IsSeparator() const { return Caption() == "-"; }
 
 Menu& Menu::Add(std::string name, std::string caption) {
@@ -49,12 +49,12 @@ bool Menu::UserClick() {
 }
 
 void Menu::SaveDesign() {
-    m_design = m_state;
+    m_state.Save();
     for (const auto& item : m_items) item->SaveDesign();
 }
 
 void Menu::RestoreDesign() {
-    m_state = m_design;
+    m_state.Restore();
     for (const auto& item : m_items) item->RestoreDesign();
 }
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <functional>
 
 #include "ControlBinding.h"
 #include "DrawingPainter.h"
@@ -91,11 +92,12 @@ public:
 
 // Items are re-read only when they differ, so that a long list does not flicker.
 template <class W>
-bool SameItems(const ListControl& list, int count, const W& itemText) {
-    if (count != list.ListCount()) return false;
-    for (int i = 0; i < count; ++i)
-        if (itemText(i) != ToQt(list.List(i))) return false;
-    return true;
+void ShowItems(const ListControl& list, W& widget, const std::function<QString(int)>& itemText) {
+    bool same = widget.count() == list.ListCount();
+    for (int i = 0; same && i < widget.count(); ++i) same = itemText(i) == ToQt(list.List(i));
+    if (same) return;
+    widget.clear();
+    for (int i = 0; i < list.ListCount(); ++i) widget.addItem(ToQt(list.List(i)));
 }
 
 class ComboBinding : public Binding<ComboBox, QComboBox> {
@@ -106,10 +108,7 @@ public:
                          [this](int index) { FromUser([&] { m_model.UserSelect(index); }); });
     }
     void SyncKind() override {
-        if (!SameItems(m_model, m_view->count(), [&](int i) { return m_view->itemText(i); })) {
-            m_view->clear();
-            for (int i = 0; i < m_model.ListCount(); ++i) m_view->addItem(ToQt(m_model.List(i)));
-        }
+        ShowItems(m_model, *m_view, [&](int i) { return m_view->itemText(i); });
         m_view->setCurrentIndex(m_model.ListIndex());
     }
 };
@@ -123,10 +122,7 @@ public:
         });
     }
     void SyncKind() override {
-        if (!SameItems(m_model, m_view->count(), [&](int i) { return m_view->item(i)->text(); })) {
-            m_view->clear();
-            for (int i = 0; i < m_model.ListCount(); ++i) m_view->addItem(ToQt(m_model.List(i)));
-        }
+        ShowItems(m_model, *m_view, [&](int i) { return m_view->item(i)->text(); });
         m_view->setCurrentRow(m_model.ListIndex());
     }
 };

@@ -15,39 +15,33 @@ void PaintDrawing(QPainter& painter, const DrawingSurface& surface) {
     }
 }
 
-DrawingOverlay::DrawingOverlay(DrawingSurface& surface, QWidget* parent)
-    : QWidget(parent), m_surface(&surface) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_NoSystemBackground);
-    m_connection = surface.Changed().Connect([this] { update(); });
-}
+SurfaceWatch::SurfaceWatch(DrawingSurface& surface, QWidget& widget)
+    : m_surface(&surface), m_connection(surface.Changed().Connect([&widget] { widget.update(); })) {}
 
-DrawingOverlay::~DrawingOverlay() { Detach(); }
-
-void DrawingOverlay::Detach() {
+void SurfaceWatch::Detach() {
     if (m_surface == nullptr) return;
     m_surface->Changed().Disconnect(m_connection);
     m_surface = nullptr;
+}
+
+void SurfaceWatch::Paint(QPainter& painter) const {
+    if (m_surface != nullptr) PaintDrawing(painter, *m_surface);
+}
+
+DrawingOverlay::DrawingOverlay(DrawingSurface& surface, QWidget* parent)
+    : QWidget(parent), m_watch(surface, *this) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
 }
 
 void DrawingOverlay::paintEvent(QPaintEvent*) {
-    if (m_surface == nullptr) return;
     QPainter painter(this);
-    PaintDrawing(painter, *m_surface);
+    m_watch.Paint(painter);
 }
 
 PictureWidget::PictureWidget(DrawingSurface& surface, QWidget* parent)
-    : QFrame(parent), m_surface(&surface) {
+    : QFrame(parent), m_watch(surface, *this) {
     setFrameShape(QFrame::Box);
-    m_connection = surface.Changed().Connect([this] { update(); });
-}
-
-PictureWidget::~PictureWidget() { Detach(); }
-
-void PictureWidget::Detach() {
-    if (m_surface == nullptr) return;
-    m_surface->Changed().Disconnect(m_connection);
-    m_surface = nullptr;
 }
 
 void PictureWidget::SetPicture(const QString& path) {
@@ -61,7 +55,7 @@ void PictureWidget::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
     QPainter painter(this);
     if (!m_picture.isNull()) painter.drawPixmap(1, 1, m_picture);
-    if (m_surface != nullptr) PaintDrawing(painter, *m_surface);
+    m_watch.Paint(painter);
 }
 
 }  // namespace zent::ui::qt

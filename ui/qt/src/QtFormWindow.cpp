@@ -34,6 +34,9 @@ void QtFormWindow::Sync() {
     m_view->setGeometry(0, menuHeight, width, height);
     m_view->SyncArea();
     setFixedSize(width, height + menuHeight);
+    // A form left at 0, 0 is placed by the window manager.
+    if (m_form->Left() != 0 || m_form->Top() != 0)
+        move(TwipsToPixels(m_form->Left()), TwipsToPixels(m_form->Top()));
     setEnabled(m_form->Enabled());
 }
 

@@ -33,16 +33,12 @@ public:
 
     std::function<void()> OnChange;
 
-    void SaveDesign() override;
-    void RestoreDesign() override;
-
 private:
     struct State {
         std::string text;
         bool locked = false;
     };
-    State m_state;
-    State m_design;
+    Designed<State> m_state;
 };
 
 class CommandButton : public CaptionedControl {
@@ -75,12 +71,11 @@ public:
 
     DrawingSurface& Surface();
 
-    void SaveDesign() override;
-    void RestoreDesign() override;
+protected:
+    void DesignRestored() override { m_surface.Reset(); }
 
 private:
-    std::string m_picture;
-    std::string m_designPicture;
+    Designed<std::string> m_picture;
     DrawingSurface m_surface;
 };
 

@@ -30,12 +30,8 @@ public:
 
     std::function<void()> OnClick;
 
-    void SaveDesign() override;
-    void RestoreDesign() override;
-
 private:
-    int m_value = kUnchecked;
-    int m_designValue = kUnchecked;
+    Designed<int> m_value;
 };
 
 // Option buttons that share a parent (the same frame, picture box, or the form itself) form
@@ -56,14 +52,10 @@ public:
 
     std::function<void()> OnClick;
 
-    void SaveDesign() override;
-    void RestoreDesign() override;
-
 private:
     void ClearSiblings();
 
-    bool m_value = false;
-    bool m_designValue = false;
+    Designed<bool> m_value;
 };
 
 }  // namespace zent::ui

@@ -7,8 +7,10 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "zent/ui/Color.h"
+#include "zent/ui/Designed.h"
 #include "zent/ui/Signal.h"
 
 namespace zent::ui {
@@ -83,11 +85,8 @@ public:
     Signal& Changed() { return m_changed; }
 
     // The owner keeps each control's design-time state and puts it back when a form unloads.
-    virtual void SaveDesign() { m_designCommon = m_common; }
-    virtual void RestoreDesign() {
-        m_common = m_designCommon;
-        NotifyChanged();
-    }
+    void SaveDesign();
+    void RestoreDesign();
 
 protected:
     Control(ControlKey, Container& owner, std::string name, int index, Color backColor,
@@ -95,6 +94,10 @@ protected:
 
     void Touch() const;
     void NotifyChanged() { m_changed.Emit(); }
+    // Registers state of a control kind that goes back to its design value on unload.
+    void KeepDesign(DesignPart& part) { m_designParts.push_back(&part); }
+    // Runs after the design state is back, for what is not a copy of it (rows, drawings).
+    virtual void DesignRestored() {}
 
     // Sets a field after touching the owner; emits Changed() only when the value differs.
     // Returns whether it changed.
@@ -124,8 +127,8 @@ private:
     std::string m_name;
     int m_index;
     Control* m_parent = nullptr;
-    Common m_common;
-    Common m_designCommon;
+    Designed<Common> m_common;
+    std::vector<DesignPart*> m_designParts;
     Signal m_changed;
 };
 
@@ -136,21 +139,12 @@ public:
     const std::string& Caption() const;
     void SetCaption(std::string caption);
 
-    void SaveDesign() override {
-        Control::SaveDesign();
-        m_designCaption = m_caption;
-    }
-    void RestoreDesign() override {
-        m_caption = m_designCaption;
-        Control::RestoreDesign();
-    }
-
 protected:
-    using Control::Control;
+    CaptionedControl(ControlKey key, Container& owner, std::string name, int index,
+                     Color backColor, Color foreColor);
 
 private:
-    std::string m_caption;
-    std::string m_designCaption;
+    Designed<std::string> m_caption;
 };
 
 }  // namespace zent::ui

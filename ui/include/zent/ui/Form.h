@@ -78,7 +78,7 @@ protected:
     virtual void Form_Unload() {}
 
     void EnsureLoaded() override;
-    void SaveOwnDesign() override { m_design = m_state; }
+    void SaveOwnDesign() override { m_state.Save(); }
 
 private:
     void ChangeVisibility(bool visible, bool endModal);
@@ -94,8 +94,7 @@ private:
         Color backColor = kButtonFace;
         bool enabled = true;
     };
-    State m_state;
-    State m_design;
+    Designed<State> m_state;
     DrawingSurface m_surface;
     bool m_loaded = false;
     bool m_loading = false;

@@ -37,9 +37,6 @@ public:
 
     std::function<void()> OnClick;
 
-    void SaveDesign() override;
-    void RestoreDesign() override;
-
 protected:
     ListControl(ControlKey key, Container& owner, std::string name, int index);
 
@@ -50,8 +47,7 @@ private:
         std::vector<std::string> items;
         int listIndex = -1;
     };
-    State m_state;
-    State m_design;
+    Designed<State> m_state;
 };
 
 // A drop-down list: a person can only choose one of its items.

@@ -85,9 +85,9 @@ public:
     std::function<void(ListItem&)> OnItemClick;
     std::function<void(MouseButton button, int shift, int x, int y)> OnMouseDown;
 
+protected:
     // Design state is the columns and the colours; rows are never part of it.
-    void SaveDesign() override;
-    void RestoreDesign() override;
+    void DesignRestored() override;
 
 private:
     friend class ListItem;
@@ -95,8 +95,7 @@ private:
     void ItemChanged() { NotifyChanged(); }
     void TouchView() const { Touch(); }
 
-    std::vector<ColumnHeader> m_columns;
-    std::vector<ColumnHeader> m_designColumns;
+    Designed<std::vector<ColumnHeader>> m_columns;
     std::vector<std::unique_ptr<ListItem>> m_items;
     ListItem* m_selected = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "zent/ui/Designed.h"
 #include "zent/ui/Signal.h"
 
 namespace zent::ui {
@@ -59,8 +60,7 @@ private:
     };
     Container& m_owner;
     std::string m_name;
-    State m_state;
-    State m_design;
+    Designed<State> m_state;
     std::vector<std::unique_ptr<Menu>> m_items;
 };
 

@@ -35,9 +35,6 @@ public:
 
     std::function<void()> OnChange;
 
-    void SaveDesign() override;
-    void RestoreDesign() override;
-
 private:
     int Low() const;
     int High() const;
@@ -50,8 +47,7 @@ private:
         int smallChange = 1;
         int largeChange = 1;
     };
-    State m_state;
-    State m_design;
+    Designed<State> m_state;
 };
 
 }  // namespace zent::ui
