@@ -41,14 +41,32 @@ Position CheckedPosition(long long p) {
 Position FindAfter(std::string_view needle, std::string_view text, Position start) {
     const long long n = static_cast<long long>(needle.size());
     const long long length = static_cast<long long>(text.size());
-    long long s = start;
-    for (;;) {
+    if (MatchesAt(needle, text, start)) return CheckedPosition(start + n);
+    // Later starts run up to the second-to-last character; stepping past the 16-bit limit
+    // on the way is an overflow.
+    const bool overflows = length - 1 > kLastPosition;
+    const long long lastStart = overflows ? kLastPosition : length - 1;
+    long long s = std::max<long long>(start + 1, 1);
+    // Only starts holding the needle's first character (in either case) can match.
+    const char lower = static_cast<char>(Fold(needle[0]));
+    const char upper = lower >= 'a' && lower <= 'z' ? static_cast<char>(lower - 'a' + 'A') : lower;
+    // The next offset of each case at or after the current start, each searched again only
+    // once the start has passed it.
+    std::size_t nextLower = 0, nextUpper = 0;
+    bool stale = true;
+    while (s <= lastStart) {
+        const std::size_t from = static_cast<std::size_t>(s - 1);
+        if (stale || nextLower < from) nextLower = text.find(lower, from);
+        if (stale || nextUpper < from) nextUpper = upper == lower ? nextLower : text.find(upper, from);
+        stale = false;
+        const std::size_t next = std::min(nextLower, nextUpper);
+        if (next == std::string_view::npos || static_cast<long long>(next) + 1 > lastStart) break;
+        s = static_cast<long long>(next) + 1;
         if (MatchesAt(needle, text, s)) return CheckedPosition(s + n);
-        s = CheckedPosition(s + 1);
-        // Starts before position 1 can never match; go straight to the first one.
-        if (s < 1) s = 1;
-        if (s + 1 > length) return 0;
+        ++s;
     }
+    if (overflows) throw OverflowError();
+    return 0;
 }
 
 std::string LineValueAt(std::string_view text, Position p) {

@@ -19,7 +19,7 @@ std::string ZentMod::BuildPulseString(std::string& bits) {
         Toggle = !Toggle;
         if (bits.size() >= 3) bits[2] = Toggle ? '1' : '0';
     }
-    Trailer = GenericKind == kNecKind ? "1" : "";
+    Trailer.assign(GenericKind == kNecKind ? 1 : 0, '1');  // the NEC stop bit
     std::string data;
     for (const char bit : bits) {
         if (bit == '0') data += Protocol.Bit0;
