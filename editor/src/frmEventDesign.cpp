@@ -14,26 +14,26 @@ void PlaceIn(ui::Frame& frame, Controls&... controls) {
 
 void frmEvent::LayOut() {
     SetCaption("Event");
-    Move(0, 0, 6600, 4800);
+    Move(0, 0, 6600, 4440);
 
     Frame1.SetCaption("Event Details");
-    Frame1.Move(120, 120, 4695, 1815);
+    Frame1.Move(120, 120, 4800, 1815);
     PlaceIn(Frame1, Label1, EventName, Label2, EventDescription, EvtEnable);
     Label1.SetCaption("Event name:");
-    Label1.Move(165, 375, 1455, 255);
+    Label1.Move(165, 375, 1815, 255);
     EventName.SetToolTipText("Enter a friendly name for the event");
-    EventName.Move(1680, 330, 2850, 315);
+    EventName.Move(2040, 330, 2595, 315);
     Label2.SetCaption("Event Description:");
-    Label2.Move(165, 825, 1455, 255);
+    Label2.Move(165, 825, 1815, 255);
     EventDescription.SetToolTipText("Enter a short description of the event");
-    EventDescription.Move(1680, 780, 2850, 315);
+    EventDescription.Move(2040, 780, 2595, 315);
     EvtEnable.SetCaption("Enabled");
-    EvtEnable.Move(1680, 1275, 1335, 315);
+    EvtEnable.Move(2040, 1275, 1335, 315);
 
-    Picture1.Move(4980, 225, 1380, 1380);
+    Picture1.Move(5085, 285, 1275, 1275);
 
     Frame2.SetCaption("Infrared Command");
-    Frame2.Move(120, 2070, 6240, 1395);
+    Frame2.Move(120, 2070, 6240, 1140);
     PlaceIn(Frame2, Label3, Protocol, Label4, SendCmd, ZonboLabel, ZoneList);
     Label3.SetCaption("Protocol");
     Label3.Move(165, 345, 1815, 255);
@@ -49,9 +49,9 @@ void frmEvent::LayOut() {
             "Select Zonbo zone (1-8) or 0 if you want to disable Zonbo for this Event");
 
     OKButton.SetCaption("OK");
-    OKButton.Move(3600, 3690, 1275, 405);
+    OKButton.Move(3600, 3390, 1275, 405);
     CancelButton.SetCaption("Cancel");
-    CancelButton.Move(5085, 3690, 1275, 405);
+    CancelButton.Move(5085, 3390, 1275, 405);
 }
 
 }  // namespace zent::editor

@@ -1,0 +1,183 @@
+#include "zent/output/frmConfigure.h"
+
+#include <exception>
+
+#include "zent/driver/Kavrin.h"
+#include "zent/engine/ConfigText.h"
+#include "zent/engine/ZentMod.h"
+
+namespace zent::output {
+namespace {
+
+constexpr std::int16_t kGeneralKeyCount = 6;
+constexpr int kOpenTries = 3;
+constexpr std::int32_t kIrMouseFlag = 8;
+constexpr std::string_view kPortPrefix = "COM";
+
+// The port number of a list item "COM<n>"; 0 when it has none.
+std::int32_t PortNumberOf(const std::string& item) {
+    if (item.size() <= kPortPrefix.size()) return 0;
+    const auto n = engine::LeadingNumber(std::string_view(item).substr(kPortPrefix.size()));
+    return n ? static_cast<std::int32_t>(*n) : 0;
+}
+
+// The transmitter line part of ITYPE (the IRMouse receiver flag taken off).
+std::int32_t TransmitterPart(std::int32_t interfaceType) {
+    return interfaceType >= kIrMouseFlag ? interfaceType - kIrMouseFlag : interfaceType;
+}
+
+}  // namespace
+
+frmConfigure::frmConfigure(ui::UiHost& host, engine::ZentMod& engine)
+    : Form(host, "frmConfigure"), m_engine(engine) {
+    LayOut();
+    ComList.OnClick = [this] { Reporting([this] { ComList_Click(); }); };
+    m_intTypeDtr.OnClick = [this] { Reporting([this] { IntType_Click(0); }); };
+    m_intTypeTxd.OnClick = [this] { Reporting([this] { IntType_Click(1); }); };
+    ZonboCheckBox.OnClick = [this] { Reporting([this] { ZonboCheckBox_Click(); }); };
+    BeepCheck.OnClick = [this] { Reporting([this] { BeepCheck_Click(); }); };
+    OKButton.OnClick = [this] { OKButton_Click(); };
+}
+
+template <class Action>
+void frmConfigure::Reporting(Action&& action) {
+    try {
+        action();
+    } catch (const std::exception& e) {
+        Host().MsgBox(e.what(), ui::MsgBoxButtons::OkOnly, ui::MsgBoxIcon::Critical);
+    }
+}
+
+void frmConfigure::ShowDialog() {
+    Load();
+    if (m_loadFailure) {
+        const engine::ZentError failure = *m_loadFailure;
+        Unload();
+        throw failure;
+    }
+    Host().ShowModal(*this);
+}
+
+// --- load -----------------------------------------------------------------------------------
+
+void frmConfigure::Form_Load() {
+    m_loadFailure.reset();
+    // A [General] section or key that is missing stops the load: the boxes keep their
+    // initial state and the file is not rewritten.
+    if (!ReadConfiguration()) return;
+    ShowSettings();
+    ListAvailableCOM();
+    switch (TransmitterPart(m_engine.Settings.InterfaceType)) {
+        case 0: m_intTypeDtr.SetValue(true); break;
+        case 1: m_intTypeTxd.SetValue(true); break;
+        default: break;
+    }
+    Reporting([this] { m_engine.SaveConfig(); });
+}
+
+bool frmConfigure::ReadConfiguration() {
+    try {
+        m_engine.LoadConfig();
+    } catch (const engine::ZentError& e) {
+        m_loadFailure = e;
+        return false;
+    }
+    return m_engine.ReadGeneralSettings() == kGeneralKeyCount;
+}
+
+void frmConfigure::ShowSettings() {
+    BeepCheck.SetValue(m_engine.Settings.BeepOn ? ui::kChecked : ui::kUnchecked);
+    if (m_engine.Settings.ZonboEnabled < 1) {
+        ZonboCheckBox.SetValue(ui::kUnchecked);
+    } else {
+        ZonboCheckBox.SetValue(ui::kChecked);
+        m_intTypeTxd.SetEnabled(false);
+    }
+}
+
+// --- the port list --------------------------------------------------------------------------
+
+bool frmConfigure::PortOpens(std::int32_t port) {
+    for (int attempt = 0; attempt < kOpenTries; ++attempt)
+        if (m_engine.Driver().JustOpenCom(port) == 1) return true;
+    return false;
+}
+
+void frmConfigure::ListAvailableCOM() {
+    engine::GeneralSettings& settings = m_engine.Settings;
+    ComList.Clear();
+    int listed = 0;
+    for (std::int32_t port = driver::kFirstComPort; port <= driver::kLastComPort; ++port) {
+        if (!PortOpens(port)) continue;
+        ComList.AddItem(std::string(kPortPrefix) + std::to_string(port));
+        if (port == settings.ComPort) ComList.SetListIndex(listed);
+        ComList.SetBackColor(ui::kGreen);
+        ++listed;
+    }
+    if (listed == 0) {
+        Host().MsgBox("There is no COM port available");
+        return;
+    }
+    // A configured port that is not there leaves no port in use until the person picks one.
+    settings.ComPort = ComList.ListIndex() >= 0 ? PortNumberOf(ComList.Text()) : 0;
+    driver::Kavrin& kavrin = m_engine.Driver();
+    kavrin.JustOpenCom(settings.ComPort);
+    kavrin.SetMode(settings.ZonboEnabled < 2 ? driver::kModeInfrared : driver::kModeZonbo);
+    kavrin.RTS(driver::kOn);
+    kavrin.TXD(driver::kOff);
+}
+
+// --- click actions --------------------------------------------------------------------------
+
+void frmConfigure::ComList_Click() {
+    if (ComList.ListIndex() < 0) return;
+    engine::GeneralSettings& settings = m_engine.Settings;
+    settings.ComPort = PortNumberOf(ComList.Text());
+    m_engine.SetGeneralKey("COMPORT", std::to_string(settings.ComPort));
+    driver::Kavrin& kavrin = m_engine.Driver();
+    kavrin.OpenCom(settings.ComPort);
+    kavrin.RTS(driver::kOn);
+    kavrin.TXD(driver::kOff);
+}
+
+void frmConfigure::IntType_Click(int index) {
+    engine::GeneralSettings& settings = m_engine.Settings;
+    // The IRMouse receiver flag belongs to the input plug-in and is kept as found.
+    const std::int32_t receiver = settings.InterfaceType >= kIrMouseFlag ? kIrMouseFlag : 0;
+    settings.InterfaceType = receiver + (index == 0 ? 0 : 1);
+    m_engine.SetGeneralKey("ITYPE", std::to_string(settings.InterfaceType));
+    if (index != 0) m_engine.Driver().SetMode(driver::kModeInfrared);
+    m_engine.SaveConfig();
+}
+
+void frmConfigure::ZonboCheckBox_Click() {
+    engine::GeneralSettings& settings = m_engine.Settings;
+    // Any value from 1 up means the interface is attached (the input plug-in keeps its zone
+    // there), so unchecking turns off every one of them.
+    const bool attached = settings.ZonboEnabled >= 1;
+    if (ZonboCheckBox.Value() == ui::kChecked && !attached) {
+        settings.ZonboEnabled = 1;
+        m_engine.SetGeneralKey("ZONBO", "1");
+        // The Zonbo interface shares the TxD line, so the transmitter must be on DTR.
+        m_intTypeDtr.SetValue(true);
+        m_intTypeTxd.SetEnabled(false);
+        m_engine.Driver().SetMode(driver::kModeZonbo);
+    } else if (ZonboCheckBox.Value() == ui::kUnchecked && attached) {
+        settings.ZonboEnabled = 0;
+        m_engine.SetGeneralKey("ZONBO", "0");
+        m_intTypeTxd.SetEnabled(true);
+    }
+}
+
+void frmConfigure::BeepCheck_Click() {
+    const int value = BeepCheck.Value();
+    if (value == ui::kChecked || value == ui::kUnchecked) {
+        m_engine.Settings.BeepOn = value == ui::kChecked;
+        m_engine.SetGeneralKey("BEEPON", value == ui::kChecked ? "1" : "0");
+    }
+    m_engine.SaveConfig();
+}
+
+void frmConfigure::OKButton_Click() { Hide(); }
+
+}  // namespace zent::output
