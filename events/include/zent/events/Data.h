@@ -1,7 +1,8 @@
 // The database access of one plug-in: one connection to its event database beside the
 // plug-in library, opened lazily and reopened when closed. Every operation returns 1 when
 // it succeeded and 0 when it failed, and then keeps a fresh HalvaneError that ErrorDetails
-// hands out (ModuleName "Data"); nothing throws.
+// hands out (ModuleName "Data"; ErrorTime in the same "dd-mmm-yyyy hh:mm:ss" form as the
+// collection's); nothing throws.
 #pragma once
 
 #include <cstdint>
