@@ -120,6 +120,11 @@ TEST(FormLife, TimerRunsOnlyWhileTheFormIsLoaded) {
     EXPECT_EQ(host.TimerInterval(host.RunningTimers()[0]), 2);
     host.TickAll();
     EXPECT_EQ(ticks, 1);
+    form->Timer1.SetInterval(5);
+    ASSERT_EQ(host.RunningTimers().size(), 1u) << "a new interval restarts the one timer";
+    EXPECT_EQ(host.TimerInterval(host.RunningTimers()[0]), 5);
+    form->Timer1.SetInterval(0);
+    EXPECT_TRUE(host.RunningTimers().empty()) << "interval 0 stops it";
 }
 
 // A dialog that closes itself with OK (hide) or Cancel (unload), as the event editor does.

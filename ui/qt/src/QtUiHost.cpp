@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QProcess>
@@ -150,7 +151,8 @@ void QtUiHost::ShowWindow(Form& form) {
     }
     window.Sync();
     window.show();
-    window.raise();
+    // The offscreen platform has no stacking order and says so on every raise.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) window.raise();
 }
 
 void QtUiHost::DropWindow(const Form& form) {
