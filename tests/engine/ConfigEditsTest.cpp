@@ -13,17 +13,19 @@ namespace {
 
 using testing::CrLf;
 
-const char* const kTwoSections =
+const std::string kHead =
     "[General]\n"
     "ZONBO= 0\n"
-    "\n"
+    "\n";
+const std::string kAbc =
     "[ABC]\n"
     "# first\n"
     "GPROTO=0\nSENDPLS=550\nREPEAT=50\nBITG= 1\nBIT0= 10\nBIT1= 1000\nGREPEAT=1\n"
     "\n"
     "G1010,One\n"
     "G1011,Two\n"
-    "\n"
+    "\n";
+const std::string kTail =
     "[Template]\n"
     "# tpl\n"
     "GPROTO=3\nSENDPLS=550\nREPEAT=50\nBITG= 1\nBIT0= 10\nBIT1= 1000\nGREPEAT=1\n"
@@ -31,6 +33,7 @@ const char* const kTwoSections =
     "G10,EMPTY\n"
     "\n"
     "[END]\n";
+const std::string kTwoSections = kHead + kAbc + kTail;
 
 ProtocolDefinition NewKind() {
     ProtocolDefinition def;
@@ -99,17 +102,7 @@ TEST_F(Edits, ChangedBlockOfASectionWithoutGrepeatTouchesNothing) {
 
 TEST_F(Edits, DeletedSectionTakesItsCommandsWithIt) {
     ASSERT_TRUE(mod.DeleteProtocolSection("ABC"));
-    EXPECT_EQ(mod.ConfigText, CrLf(
-        "[General]\n"
-        "ZONBO= 0\n"
-        "\n"
-        "[Template]\n"
-        "# tpl\n"
-        "GPROTO=3\nSENDPLS=550\nREPEAT=50\nBITG= 1\nBIT0= 10\nBIT1= 1000\nGREPEAT=1\n"
-        "\n"
-        "G10,EMPTY\n"
-        "\n"
-        "[END]\n"));
+    EXPECT_EQ(mod.ConfigText, CrLf(kHead + kTail));
 }
 
 TEST_F(Edits, ReservedOrMissingSectionsAreNotEdited) {
