@@ -89,7 +89,7 @@ enum class RecordingOutcome {
     Decoded,
     NoTiming,       // the timing analysis failed: nothing but the samples to show
     UnknownFamily,  // family 99: "UNK"
-    TooShort,       // a single-sequence code of fewer than 7 bits
+    TooShort,       // a single-sequence code of fewer than 7 bits, or no code at all
 };
 
 // What the recording view shows for one capture.
