@@ -96,6 +96,21 @@ TEST(FormLife, DesignStateIsKeptUntilLoadAndComesBackAfterUnload) {
     EXPECT_EQ(form->Label1.Caption(), "loaded 2");
 }
 
+TEST(FormLife, AControlMadeAfterDesignKeepsItsFirstStateAsDesign) {
+    ScriptedUi host;
+    auto form = Make<CountingForm>(host);
+    auto& late = form->Add<TextBox>("Late");
+    Menu& lateMenu = form->FileMenu.Add("LateMenu", "&Late");
+    late.SetText("typed");
+    late.SetBackColor(kCyan);
+    lateMenu.SetChecked(true);
+    form->Unload();
+    EXPECT_EQ(late.Text(), "");
+    EXPECT_EQ(late.BackColor(), kWindowBackground) << "a text box's own colour, not a default";
+    EXPECT_EQ(lateMenu.Caption(), "&Late");
+    EXPECT_FALSE(lateMenu.Checked());
+}
+
 TEST(FormLife, WhoeverHearsOfTheUnloadCanReadTheFormWithoutLoadingIt) {
     ScriptedUi host;
     auto form = Make<CountingForm>(host);

@@ -10,11 +10,13 @@ Container::~Container() { m_destroying.Emit(); }
 
 Timer& Container::AddTimer(std::string name) {
     m_timers.push_back(std::make_unique<Timer>(*this, std::move(name)));
+    if (!m_inDesign) m_timers.back()->SaveDesign();
     return *m_timers.back();
 }
 
 Menu& Container::AddMenu(std::string name, std::string caption) {
     m_menus.push_back(std::make_unique<Menu>(*this, std::move(name), std::move(caption)));
+    if (!m_inDesign) m_menus.back()->SaveDesign();
     m_menusChanged.Emit();
     return *m_menus.back();
 }

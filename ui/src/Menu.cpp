@@ -31,6 +31,7 @@ bool Menu::IsSeparator() const { return Caption() == "-"; }
 
 Menu& Menu::Add(std::string name, std::string caption) {
     m_items.push_back(std::make_unique<Menu>(m_owner, std::move(name), std::move(caption)));
+    if (!m_owner.InDesign()) m_items.back()->SaveDesign();
     m_owner.NotifyMenusChanged();
     return *m_items.back();
 }

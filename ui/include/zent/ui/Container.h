@@ -31,10 +31,13 @@ public:
     UiHost& Host() const { return m_host; }
 
     // --- making controls (in the constructor, at design time) ---
+    // One made after the design phase takes its first state as its design state; a window
+    // already open does not show it.
     template <class T>
     T& Add(std::string name, int index = -1) {
         auto control = std::make_unique<T>(ControlKey{}, *this, std::move(name), index);
         T& result = *control;
+        if (!m_inDesign) result.SaveDesign();
         m_controls.push_back(std::move(control));
         return result;
     }
