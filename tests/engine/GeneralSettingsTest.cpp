@@ -124,12 +124,13 @@ TEST_F(General, SetGeneralKeyWithoutTheKeyChangesNothing) {
     EXPECT_EQ(mod.ConfigText, before);
 }
 
-TEST_F(General, SetGeneralKeyThatCannotSaveRaisesAndKeepsText) {
+TEST_F(General, SetGeneralKeyThatCannotSaveRaisesAndKeepsTheEditInTheText) {
     Load("[General]\nCOMPORT= 1\n[END]\n");
-    const std::string before = mod.ConfigText;
+    const std::string before = ReadFile(folder.Path() / "tovrel.cfg");
     std::filesystem::create_directory(folder.Path() / "tovrel.cfg.tmp");
     EXPECT_THROW(mod.SetGeneralKey("COMPORT", "2"), ZentError);
-    EXPECT_EQ(mod.ConfigText, before);
+    EXPECT_EQ(mod.ConfigText, CrLf("[General]\nCOMPORT= 2\n[END]\n"));
+    EXPECT_EQ(ReadFile(folder.Path() / "tovrel.cfg"), before);
 }
 
 TEST_F(General, ReplaceLineValueNeedsALineEndAndACharacterBeforeIt) {

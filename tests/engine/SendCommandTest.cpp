@@ -231,6 +231,31 @@ TEST_F(ZoneSend, ShortTrainAfterAZoneReportsTheFailureNotTheZone) {
     EXPECT_EQ(driver.ZonboBytesSent().size(), 1u);
 }
 
+TEST_F(Send, CharactersOtherThanZeroAndOneInACodeSendNoSlots) {
+    UseText(CrLf("[General]\nBEEPON= 0\n[ODD]\nGPROTO=3\nSENDPLS=500\nREPEAT=0\nBITG= 1111\n"
+                 "BIT0= 10\nBIT1= 1000\nGREPEAT=0\n\nG1x0y1111111,Press\n[END]\n"));
+    EXPECT_EQ(SendRef("ODD&Press"), kSent);
+    EXPECT_EQ(OnlySlotText(), Padded("1111" + Slots("101111111", "10", "1000")));
+}
+
+TEST_F(Send, DuplicatedSectionSendsFromTheFirst) {
+    UseText(CrLf("[General]\n[DUP]\nGPROTO=3\nSENDPLS=500\nREPEAT=0\nBITG= 1\nBIT0= 10\n"
+                 "BIT1= 1000\nGREPEAT=0\n\nG11111111,Press\n[DUP]\nGPROTO=3\nSENDPLS=700\n"
+                 "REPEAT=0\nBITG= 1\nBIT0= 10\nBIT1= 1000\nGREPEAT=0\n\nG11111111,Press\n[END]\n"));
+    EXPECT_EQ(SendRef("DUP&Press"), kSent);
+    EXPECT_EQ(driver.Transmissions().at(0).SlotMicros, 500);
+}
+
+TEST_F(Send, AbsurdlyLongFrameIsNotBuilt) {
+    const std::string huge(20000, '1');
+    UseText(CrLf("[General]\n[HUGE]\nGPROTO=3\nSENDPLS=500\nREPEAT=0\nBITG= 1\nBIT0= 10\n"
+                 "BIT1= " + huge + "\nGREPEAT=0\n\nG" + std::string(60, '1') + ",Press\n[END]\n"));
+    EXPECT_EQ(SendRef("HUGE&Press"), kParameterError);
+    EXPECT_TRUE(driver.Transmissions().empty());
+    std::string bits(49, '1');
+    EXPECT_EQ(mod.BuildPulseString(bits).size(), 1 + 49 * huge.size());
+}
+
 TEST_F(Send, OversizedTextIsAbandonedAsAParameterError) {
     mod.ConfigText = std::string(kLastPosition + 100, ' ') + "[General]";
     EXPECT_EQ(SendRef("SONY&Power"), kParameterError);

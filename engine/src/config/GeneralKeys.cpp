@@ -53,14 +53,8 @@ bool ZentMod::SetGeneralKey(const std::string& key, const std::string& value) {
     if (g == 0) return false;
     const Position k = FindAfter(key + "=", ConfigText, g);
     if (k == 0) return false;
-    const std::string before = ConfigText;
     if (!ReplaceLineValue(k, value)) return false;
-    try {
-        SaveConfig();
-    } catch (...) {
-        ConfigText = before;
-        throw;
-    }
+    SaveConfig();  // a failure goes to the caller; ConfigText keeps the edit
     return true;
 }
 

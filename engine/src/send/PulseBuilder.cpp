@@ -1,4 +1,6 @@
 // Expanding data bits into transmit slots with the current protocol values.
+#include <algorithm>
+
 #include "zent/engine/ZentMod.h"
 
 namespace zent::engine {
@@ -12,6 +14,12 @@ constexpr std::string_view kRepeatCode = "111111111111111100001";
 
 std::string OffSlots(int count) { return std::string(count > 0 ? count : 0, '0'); }
 
+std::size_t DataSlots(const std::string& bits, const ProtocolDefinition& p) {
+    const auto ones = static_cast<std::size_t>(std::count(bits.begin(), bits.end(), '1'));
+    const auto zeros = static_cast<std::size_t>(std::count(bits.begin(), bits.end(), '0'));
+    return ones * p.Bit1.size() + zeros * p.Bit0.size();
+}
+
 }  // namespace
 
 std::string ZentMod::BuildPulseString(std::string& bits) {
@@ -20,6 +28,8 @@ std::string ZentMod::BuildPulseString(std::string& bits) {
         if (bits.size() >= 3) bits[2] = Toggle ? '1' : '0';
     }
     Trailer.assign(GenericKind == kNecKind ? 1 : 0, '1');  // the NEC stop bit
+    // Patterns and codes of a 32 767-character file could multiply into gigabytes.
+    if (Protocol.BitG.size() + DataSlots(bits, Protocol) > kLongestFrameSlots) return {};
     std::string data;
     for (const char bit : bits) {
         if (bit == '0') data += Protocol.Bit0;

@@ -112,8 +112,10 @@ public:
     // interface is on; returns LastStatus.
     std::string SendCommand();
     // Slots for the data bits with the current protocol values; for RC5 the toggle bit of
-    // bits is rewritten from Toggle, which flips.
+    // bits is rewritten from Toggle, which flips. Empty when one frame would be longer than
+    // kLongestFrameSlots.
     std::string BuildPulseString(std::string& bits);
+    static constexpr std::size_t kLongestFrameSlots = 1'000'000;
     // True when the Zonbo interface echoed the zone; at most four tries.
     bool SelectZone(std::int16_t zone);
     // "Last operation status: <message>" CR LF, and LastStatusColour; empty for other codes.
