@@ -141,6 +141,8 @@ TEST_F(General, ReplaceLineValueNeedsALineEndAndACharacterBeforeIt) {
     EXPECT_FALSE(mod.ReplaceLineValue(10, "5"));
     // The last line has no line end.
     EXPECT_FALSE(mod.ReplaceLineValue(15, "5"));
+    // No key was found.
+    EXPECT_FALSE(mod.ReplaceLineValue(0, "5"));
     EXPECT_EQ(mod.ConfigText, CrLf("A= 42\nB=\nC= 3"));
 }
 

@@ -37,6 +37,7 @@ bool StoreBeep(std::string_view value, bool& beepOn) {
 }  // namespace
 
 bool ZentMod::ReplaceLineValue(Position p, const std::string& value) {
+    if (p < 1) return false;
     const Position e = FindAfter("\r", ConfigText, p);
     // The character at p must stay in front of the line end; when p is the CR itself the value
     // would land on the next line.
