@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
@@ -214,6 +216,60 @@ TEST(QtUserControl, ARightClickOnARowSelectsItAndReportsButtonAndTwips) {
     const QPoint inTable = table->viewport()->mapTo(table, at);
     EXPECT_EQ(x, inTable.x() * 15);
     EXPECT_EQ(y, inTable.y() * 15);
+}
+
+QAction* ActionCalled(const QList<QAction*>& actions, const QString& text) {
+    for (QAction* action : actions)
+        if (action->text() == text) return action;
+    return nullptr;
+}
+
+TEST(QtMenus, MenuBarEntriesRunTheirHandlerAndFollowTheModel) {
+    QtUiHost host;
+    auto form = Make<Dialog>(host, "Form1");
+    Menu& interfaceMenu = form->AddMenu("InterfaceMenu", "&Interface");
+    Menu& mouse = interfaceMenu.Add("IRMouseMenu", "IR Mouse");
+    int clicks = 0;
+    mouse.OnClick = [&] {
+        ++clicks;
+        mouse.SetChecked(true);
+    };
+    form->Show();
+    QMenuBar& bar = host.WindowOf(*form)->MenuBar();
+    QAction* title = ActionCalled(bar.actions(), "&Interface");
+    ASSERT_NE(title, nullptr);
+    QAction* entry = ActionCalled(title->menu()->actions(), "IR Mouse");
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(entry->isChecked()) << "the handler's check mark shows on the entry";
+    mouse.SetEnabled(false);
+    EXPECT_FALSE(entry->isEnabled());
+    interfaceMenu.SetVisible(false);
+    EXPECT_FALSE(title->isVisible());
+}
+
+TEST(QtMenus, APopupMenuRunsTheEntryChosenAfterItCloses) {
+    QtUiHost host;
+    auto panel = Make<Panel>(host);
+    Menu& popup = panel->AddMenu("RightClickMenu", "RightClickMenu");
+    popup.SetVisible(false);
+    std::vector<std::string> chosen;
+    popup.Add("EnableMenu", "Enable").OnClick = [&] { chosen.push_back("Enable"); };
+    popup.Add("MenuSpace1", "-");
+    popup.Add("HelpMenu", "Help").OnClick = [&] { chosen.push_back("Help"); };
+    std::unique_ptr<QtUserControlWidget> widget(host.Embed(*panel, nullptr));
+    widget->show();
+    Later([&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->actions().size(), 3);
+        EXPECT_TRUE(menu->actions()[1]->isSeparator());
+        menu->setActiveAction(ActionCalled(menu->actions(), "Help"));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    panel->PopupMenu(popup, 300, 300);
+    EXPECT_EQ(chosen, std::vector<std::string>{"Help"});
 }
 
 }  // namespace
