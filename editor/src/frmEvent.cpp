@@ -21,7 +21,7 @@ void IgnoringFailure(Step&& step) {
     }
 }
 
-// Selects the first item equal to text (letter case counts); none when there is none.
+// Selects the first item equal to text (letter case counts); nothing when there is none.
 void SelectFirstEqual(ui::ListControl& list, const std::string& text) {
     for (int i = 0; i < list.ListCount(); ++i) {
         if (list.List(i) == text) {
@@ -29,7 +29,6 @@ void SelectFirstEqual(ui::ListControl& list, const std::string& text) {
             return;
         }
     }
-    list.SetListIndex(-1);
 }
 
 void SelectFirstItem(ui::ListControl& list) {
@@ -59,17 +58,15 @@ bool frmEvent::ZonboPresent() const {
 // --- load -----------------------------------------------------------------------------------
 
 void frmEvent::Form_Load() {
+    const auto zoneSteps = [this] {
+        IgnoringFailure([this] { FillZoneList(); });
+        IgnoringFailure([this] { ShowOrHideZoneList(); });
+    };
     if (IsOutput()) IgnoringFailure([this] { m_engine.LoadConfig(); });
     IgnoringFailure([this] { FillProtocolList(); });
-    if (!IsOutput()) {
-        IgnoringFailure([this] { FillZoneList(); });
-        IgnoringFailure([this] { ShowOrHideZoneList(); });
-    }
+    if (!IsOutput()) zoneSteps();
     IgnoringFailure([this] { SelectCurrentCommand(); });
-    if (IsOutput()) {
-        IgnoringFailure([this] { FillZoneList(); });
-        IgnoringFailure([this] { ShowOrHideZoneList(); });
-    }
+    if (IsOutput()) zoneSteps();
 }
 
 void frmEvent::FillProtocolList() {

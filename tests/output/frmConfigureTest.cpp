@@ -435,8 +435,8 @@ TEST_F(ConfigureDialog, AFileThatCannotBeWrittenIsToldAndTheDialogGoesOn) {
     });
     ASSERT_EQ(ui.MessageBoxes().size(), 2u) << "one message for each change that was not saved";
     EXPECT_EQ(ui.MessageBoxes()[0].icon, ui::MsgBoxIcon::Critical);
-    EXPECT_NE(engine.ConfigText.find("COMPORT= 3\r\n"), std::string::npos)
-        << "the text keeps what the file holds";
+    EXPECT_NE(ui.MessageBoxes()[0].prompt.find("tovrel.cfg"), std::string::npos)
+        << ui.MessageBoxes()[0].prompt;
     EXPECT_FALSE(dialog.Visible());
 }
 

@@ -46,6 +46,7 @@ public:
     EditorFlavour Flavour() const { return m_flavour; }
 
 private:
+    // Declared before the controls, whose zone list takes its name from the flavour.
     const EditorFlavour m_flavour;
     engine::ZentMod& m_engine;
     bool m_okFlag = false;
