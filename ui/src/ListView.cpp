@@ -76,6 +76,8 @@ ListItem& ListView::AddItem(std::string text, std::string key) {
     if (!key.empty() && FindItem(key) != nullptr)
         throw DuplicateKey(Name() + ": the key \"" + key + "\" is already in the list");
     m_items.push_back(std::unique_ptr<ListItem>(new ListItem(*this, std::move(key), std::move(text))));
+    ListItem& added = *m_items.back();
+    if (!added.Key().empty()) m_byKey.emplace(added.Key(), &added);
     NotifyChanged();
     return *m_items.back();
 }
@@ -100,14 +102,14 @@ ListItem& ListView::Item(const std::string& key) const {
 ListItem* ListView::FindItem(const std::string& key) const {
     Touch();
     if (key.empty()) return nullptr;
-    const auto found = std::find_if(m_items.begin(), m_items.end(),
-                                    [&](const auto& item) { return item->Key() == key; });
-    return found == m_items.end() ? nullptr : found->get();
+    const auto found = m_byKey.find(key);
+    return found == m_byKey.end() ? nullptr : found->second;
 }
 
 void ListView::RemoveItem(int index) {
     ListItem& item = Item(index);
     if (m_selected == &item) m_selected = nullptr;
+    if (!item.Key().empty()) m_byKey.erase(item.Key());
     m_items.erase(m_items.begin() + (index - 1));
     NotifyChanged();
 }
@@ -117,6 +119,7 @@ void ListView::RemoveItem(const std::string& key) { RemoveItem(Item(key).Index()
 void ListView::ClearItems() {
     Touch();
     m_items.clear();
+    m_byKey.clear();
     m_selected = nullptr;
     NotifyChanged();
 }
@@ -154,6 +157,7 @@ int ListView::PositionOf(const ListItem& item) const {
 
 void ListView::DesignRestored() {
     m_items.clear();
+    m_byKey.clear();
     m_selected = nullptr;
 }
 

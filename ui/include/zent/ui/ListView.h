@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "zent/ui/Control.h"
@@ -97,6 +98,8 @@ private:
 
     Designed<std::vector<ColumnHeader>> m_columns;
     std::vector<std::unique_ptr<ListItem>> m_items;
+    // Rows by key, so that filling a long table does not search it for every new key.
+    std::unordered_map<std::string, ListItem*> m_byKey;
     ListItem* m_selected = nullptr;
 };
 
