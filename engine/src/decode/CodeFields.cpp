@@ -28,7 +28,9 @@ CodeFields BiphaseFields(std::string_view code) {
     f.Toggle = decode::MidText(code, decode::kToggleIndex + 1, 1);
     if (f.Code.size() > decode::kToggleIndex) f.Code[decode::kToggleIndex] = '0';
     f.Address = BinaryToInteger(decode::MidText(code, 4, 5));
-    f.Command = BinaryToInteger(decode::MidText(code, 1, 1) + decode::MidText(code, 9, 6));
+    std::string commandBits = decode::MidText(code, 1, 1);
+    commandBits += decode::MidText(code, 9, 6);
+    f.Command = BinaryToInteger(commandBits);
     return f;
 }
 

@@ -7,11 +7,11 @@
 namespace zent::engine {
 
 std::string ExpandSamples(std::string_view buffer) {
-    std::string samples;
-    samples.reserve(buffer.size() * 8);
+    std::string samples(buffer.size() * 8, '0');
+    char* out = samples.data();
     for (char byte : buffer) {
         const auto value = static_cast<unsigned char>(byte);
-        for (int bit = 7; bit >= 0; --bit) samples += ((value >> bit) & 1U) ? '1' : '0';
+        for (int bit = 7; bit >= 0; --bit) *out++ = static_cast<char>('0' + ((value >> bit) & 1U));
     }
     return samples;
 }
