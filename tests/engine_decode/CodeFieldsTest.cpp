@@ -59,6 +59,29 @@ TEST(ExtractFields, PerFamily) {
     }
 }
 
+// Bits least significant first, as a SONY remote sends each field.
+std::string LsbFirst(int value, int bits) {
+    std::string text;
+    for (int i = 0; i < bits; ++i) text += ((value >> i) & 1) ? '1' : '0';
+    return text;
+}
+
+TEST(ExtractFields, PulseWidthFieldsAreTheValuesSent) {
+    struct Sizes { int commandBits, addressBits; };
+    for (Sizes size : {Sizes{7, 5}, Sizes{7, 8}}) {
+        for (int command : {0, 1, 21, 64, 127}) {
+            for (int address : {0, 1, 17, (1 << size.addressBits) - 1}) {
+                const std::string code =
+                    LsbFirst(command, size.commandBits) + LsbFirst(address, size.addressBits);
+                const CodeFields f = ExtractFields(code, 1);
+                EXPECT_EQ(f.Command, command) << code;
+                EXPECT_EQ(f.Address, address) << code;
+                EXPECT_EQ(f.Code, code) << "the code keeps its received order";
+            }
+        }
+    }
+}
+
 TEST(ExtractFields, LongCodesNeverOverflowTheFields) {
     // The fields take at most 8 characters whatever the code's length.
     const CodeFields biphase = ExtractFields(std::string(40, '1'), 2);

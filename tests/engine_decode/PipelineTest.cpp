@@ -115,6 +115,17 @@ TEST_F(Pipelines, AnalysisWritesTheDecoderStateOnlyWhenItSucceeds) {
     EXPECT_EQ(engine.GenericKind, kFamilyPulseWidth);
 }
 
+TEST_F(Pipelines, EachEngineKeepsItsOwnDecoderState) {
+    testing::AirBench other;
+    other.Engine.GenericKind = 0;
+    other.Engine.UnitLength = 0;
+    ASSERT_EQ(Monitor(engine, WidthFrame("101010010000") + Silence(600)).Outcome,
+              MonitorOutcome::Decoded);
+    EXPECT_EQ(engine.GenericKind, kFamilyPulseWidth);
+    EXPECT_EQ(other.Engine.GenericKind, 0);
+    EXPECT_EQ(other.Engine.UnitLength, 0);
+}
+
 TEST_F(Pipelines, TheFamilyIsTheKindTheNextSendUses) {
     ASSERT_NE(engine.ReadProtocolDefinition("NEC", engine.Protocol), 0);
     ASSERT_EQ(engine.GenericKind, 0);

@@ -9,29 +9,20 @@ namespace {
 
 struct Case { const char* name; std::string symbols; std::int16_t family; std::string decoded; };
 
-TEST(DecodeRecording, Biphase) {
+TEST(DecodeRecording, PerFamily) {
     const Case cases[] = {
+        // biphase
         {"pairs after the front separator", "g1011001g", 2, "G1101"},
         {"a frame ending in a space half: 1g", "g1011g1011g", 2, "G110G110G1"},
         {"a frame ending in a mark half: g1", "g101g101g", 2, "G11G11"},
         {"two space halves show as x", "g1001g", 2, "G1x0G1"},
         {"two mark halves show as y", "g1110g", 2, "G1y"},
         {"upper-case separators compare as lower case", "g101G101g", 2, "G11G11"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(DecodeRecording(c.symbols, c.family), c.decoded) << c.name;
-}
-
-TEST(DecodeRecording, PulseWidth) {
-    const Case cases[] = {
+        // pulse width
         {"leader, bits, gap, leader", "G0101101gG0101101g", 1, "G010GG010G"},
         {"stops after the sixth separator in all", "G01gG01gG01gG01", 1, "G0GG0GG0G"},
         {"a three-unit mark is 1", "G01110", 1, "G1"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(DecodeRecording(c.symbols, c.family), c.decoded) << c.name;
-}
-
-TEST(DecodeRecording, PulseDistance) {
-    const Case cases[] = {
+        // pulse distance
         {"leader, bits and trailer, repetition", "Gg1010001g1010001g", 0, "GGG01G01G"},
         {"a step that meets six separators is the last", "1gggggg0101", 0, "GGGGGGG0"},
         {"five in one step go on", "1ggggg0101", 0, "GGGGGG00"},
