@@ -167,6 +167,28 @@ TEST_F(Protocols, LookupCodeMatchesWholeStoredCodes) {
     }
 }
 
+TEST_F(Protocols, LookupCodeFindsOnlyCommandLinesWhateverTheCodeHolds) {
+    mod.ConfigText = CrLf(
+        "[General]\nCOMPORT= 1\n[ABC]\n# not a line start: G101,Fake\nGREPEAT=1\n\n"
+        "G101,Real\nGX1,Marked\n[END]\n");
+    const struct {
+        const char* Bits;
+        bool Found;
+        const char* Command;
+    } cases[] = {
+        {"101", true, "Real"},
+        {"x1", true, "Marked"},  // a code with letters matches in any letter case
+        {"X1", true, "Marked"},
+        {"10", false, ""},
+        {"1011", false, ""},
+    };
+    for (const auto& c : cases) {
+        mod.CurrentCommand.clear();
+        EXPECT_EQ(mod.LookupCode(c.Bits), c.Found) << c.Bits;
+        EXPECT_EQ(mod.CurrentCommand, c.Command) << c.Bits;
+    }
+}
+
 TEST_F(Protocols, LookupCodeOfRc5IgnoresTheToggleBit) {
     mod.ConfigText = testing::ReadFile(testing::DefaultConfigPath());
     mod.GenericKind = 2;

@@ -18,6 +18,13 @@ std::size_t LineStartFrom(std::string_view text, std::size_t from) {
     return lf == std::string_view::npos ? text.size() : lf + 1;
 }
 
+bool HasLetter(std::string_view s) {
+    for (const char c : s) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+    }
+    return false;
+}
+
 template <typename Matches>
 std::optional<CommandLine> FindCommand(std::string_view text, std::size_t from, Matches matches) {
     for (std::optional<CommandLine> line = NextCommandLine(text, from); line;
@@ -60,8 +67,22 @@ std::optional<CommandLine> FindCommandNamed(std::string_view text, std::string_v
 
 std::optional<CommandLine> FindCommandCoded(std::string_view text, std::string_view code,
                                             std::size_t from) {
-    return FindCommand(text, from,
-                       [code](const CommandLine& line) { return SameText(line.Code, code); });
+    const auto sameCode = [code](const CommandLine& line) { return SameText(line.Code, code); };
+    // A code of digits reads the same in any letter case, so its line can be found by a plain
+    // search for "<LF><code>," instead of walking the text line by line; the receive monitor
+    // looks a code up on every tick.
+    if (code.size() < 2 || code[0] != 'G' || HasLetter(code.substr(1)))
+        return FindCommand(text, from, sameCode);
+    const std::size_t first = LineStartFrom(text, from);
+    if (first < text.size() && text.substr(first).starts_with(code) &&
+        text.substr(first + code.size()).starts_with(',')) {
+        return NextCommandLine(text, first);
+    }
+    std::string needle = "\n";
+    needle.append(code).append(",");
+    const std::size_t found = first < text.size() ? text.find(needle, first) : std::string_view::npos;
+    if (found == std::string_view::npos) return std::nullopt;
+    return NextCommandLine(text, found + 1);
 }
 
 std::size_t NextSectionStart(std::string_view text, std::size_t from) {
