@@ -2,13 +2,28 @@
 // Exit status 0 when the table is there afterwards, 1 on failure, 2 on wrong usage.
 #include <exception>
 #include <iostream>
+#include <string_view>
 
 #include "zent/dbinit/EventDatabaseSetup.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zent-dbinit FILE\n"
+    "Creates FILE and its table colclsZentEvents when they are missing; an existing table\n"
+    "and its rows are never touched. (A file name starting with '-' is given as ./-name.)\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: zent-dbinit FILE\n"
-                     "Creates FILE and its table colclsZentEvents when they are missing.\n";
+    const std::string_view argument = argc == 2 ? argv[1] : "";
+    if (argument == "--help" || argument == "-h") {
+        std::cout << kUsage;
+        return 0;
+    }
+    // An option is never taken for a file name: "--hlep" must not create a database.
+    if (argc != 2 || argument.empty() || argument.front() == '-') {
+        std::cerr << kUsage;
         return 2;
     }
     const std::filesystem::path file = argv[1];
