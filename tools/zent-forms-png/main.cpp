@@ -11,6 +11,7 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "zent/editor/frmEvent.h"
@@ -55,6 +56,15 @@ bool RenderConfigure(ui::UiHost& host, engine::ZentMod& engine, const fs::path& 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 3 || (argc > 1 && argv[1][0] == '-')) {
+        const bool help = std::string_view(argv[1]) == "--help";
+        (help ? std::cout : std::cerr)
+            << "usage: zent-forms-png [FOLDER [CONFIG]]\n"
+               "Shows the event editor and the hardware dialog on the simulated interface and\n"
+               "writes a PNG of each into FOLDER (default: the temporary folder), using CONFIG\n"
+               "(default: the shipped tovrel.cfg).\n";
+        return help ? EXIT_SUCCESS : 2;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const fs::path out = argc > 1 ? fs::path(argv[1]) : fs::path(QDir::tempPath().toStdString());

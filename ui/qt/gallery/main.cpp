@@ -11,6 +11,14 @@
 #include "zent/ui/qt/QtUiHost.h"
 
 int main(int argc, char** argv) {
+    if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
+        const bool help = std::string(argv[1]) == "--help";
+        (help ? std::cout : std::cerr)
+            << "usage: zent-gallery [FILE.png]\n"
+               "Renders a form with one of every control kind offscreen to FILE.png (default:\n"
+               "zent-gallery.png in the temporary folder) and prints the file's path.\n";
+        return help ? EXIT_SUCCESS : 2;
+    }
     // The gallery never shows a window, so it needs no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
