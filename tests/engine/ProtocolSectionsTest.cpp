@@ -37,6 +37,20 @@ TEST_F(Protocols, ReadsADefinitionWithItsDescription) {
     EXPECT_EQ(mod.ConfigText.substr(p - 9, 11), "GREPEAT=40\r");
 }
 
+TEST_F(Protocols, DescriptionIsTheRestOfTheHashLineOnly) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"# two words ", "two words"}, {"#tight", "tight"}, {"# ", ""},
+        {"#", ""}};  // a bare '#' must not read the GPROTO line into the description
+    for (const auto& [line, description] : cases) {
+        mod.ConfigText = CrLf(std::string("[General]\n[ABC]\n") + line +
+                              "\nGPROTO=0\nSENDPLS=550\nREPEAT=50\nBITG= 1\nBIT0= 10\n"
+                              "BIT1= 1000\nGREPEAT=1\n\nG10,x\n[END]\n");
+        ProtocolDefinition def;
+        ASSERT_NE(mod.ReadProtocolDefinition("ABC", def), 0) << line;
+        EXPECT_EQ(def.Description, description) << line;
+    }
+}
+
 TEST_F(Protocols, ReadsTheBuiltInKindsOfTheDefaultFile) {
     mod.ConfigText = testing::ReadFile(testing::DefaultConfigPath());
     struct Kind {

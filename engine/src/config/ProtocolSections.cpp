@@ -17,10 +17,16 @@ bool ReadNumber(std::string_view value, T& field) {
     return true;
 }
 
+// From just past the '#' up to the line's CR. Unlike a key value, the character after the
+// '#' may itself be the CR: a bare "#" line is an empty description, not the next line.
 std::string DescriptionAfter(std::string_view text, Position header) {
     const Position d = FindAfter("#", text, header);
     if (d == 0) return {};
-    return LineValueAt(text, d);
+    const std::size_t from = static_cast<std::size_t>(d) - 1;
+    if (from >= text.size()) return {};
+    const std::size_t cr = text.find('\r', from);
+    std::string description(text.substr(from, cr == std::string_view::npos ? cr : cr - from));
+    return TrimText(description);
 }
 
 }  // namespace
