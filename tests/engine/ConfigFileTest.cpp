@@ -127,6 +127,30 @@ TEST_F(ConfigFile, FailedSaveLeavesTheOldFileAndTheTextIntact) {
     EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "tovrel.cfg.tmp"));
 }
 
+TEST_F(ConfigFile, SaveNeverWritesAFileTooLongToLoadAgain) {
+    const std::string old = CrLf("[General]\nCOMPORT= 1\n[END]\n");
+    WriteFile(File(), old);
+    // Ending in ']' at the size limit, the saved form (with its CR LF) would be 2 too long.
+    std::string text = CrLf("[General]\nCOMPORT= 1\n");
+    text += std::string(kLastPosition - text.size() - 5, ' ') + "[END]";
+    ASSERT_EQ(text.size(), static_cast<std::size_t>(kLastPosition));
+    mod.ConfigText = text;
+    try {
+        mod.SaveConfig();
+        FAIL() << "saved " << ReadFile(File()).size() << " bytes";
+    } catch (const ZentError& e) {
+        EXPECT_EQ(e.Number, kErrOverflow);
+    }
+    EXPECT_EQ(ReadFile(File()), old);
+    EXPECT_EQ(mod.ConfigText, text);
+    // Two characters less fit exactly, and load back.
+    mod.ConfigText = text.substr(0, text.size() - 7) + "[END]";
+    mod.SaveConfig();
+    ZentMod other(folder.Path(), driver);
+    other.LoadConfig();
+    EXPECT_EQ(other.ConfigText.size(), static_cast<std::size_t>(kLastPosition));
+}
+
 TEST_F(ConfigFile, TextWithoutAnyBracketIsNotSaved) {
     WriteFile(File(), "keep");
     mod.ConfigText = "no sections at all";

@@ -66,6 +66,8 @@ void ZentMod::SaveConfig() {
         throw ZentError(kErrBadFileFormat, "The configuration text has no section to save");
     }
     const std::string text = ConfigText.substr(0, lastBracket + 1) + std::string(kCrLf);
+    // A longer file could not be loaded again.
+    if (text.size() > static_cast<std::size_t>(kLastPosition)) throw OverflowError();
     const std::filesystem::path target = ConfigPath();
     std::filesystem::path temporary = target;
     temporary += ".tmp";

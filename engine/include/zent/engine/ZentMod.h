@@ -65,8 +65,9 @@ public:
     // binary (NUL bytes) or oversized file raises ZentError and leaves ConfigText empty.
     void LoadConfig();
     // Drops everything after the last ']', replaces the file atomically with ConfigText and
-    // CR LF, then appends CR LF to ConfigText. On failure raises ZentError, the file and
-    // ConfigText stay as they were.
+    // CR LF, then appends CR LF to ConfigText. On failure (the overflow error included, when
+    // the file would be longer than a load accepts) raises ZentError, the file and ConfigText
+    // stay as they were.
     void SaveConfig();
 
     // Replaces the rest of the line after the character at p (just past "KEY=") with the
