@@ -5,7 +5,7 @@
 namespace zent::events {
 
 std::string ConnectionTextFor(const std::filesystem::path& folder, const std::string& fileName) {
-    return std::string(kConnectionTextPrefix) + (folder / fileName).string();
+    return ConnectionTextOf((folder / fileName).string());
 }
 
 Data::Data(std::filesystem::path folder, std::string fileName, Clock clock)

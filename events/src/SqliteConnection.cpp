@@ -146,7 +146,32 @@ std::string FileNameOnly(const std::string& path) {
     return path.front() == '/' ? path : "./" + path;
 }
 
+// The braced value that starts at text[start] ('{'), with "}}" read as '}'.
+std::string BracedValue(const std::string& text, std::size_t start) {
+    std::string value;
+    for (std::size_t i = start + 1; i < text.size(); ++i) {
+        if (text[i] != '}') {
+            value += text[i];
+        } else if (i + 1 < text.size() && text[i + 1] == '}') {
+            value += '}';
+            ++i;
+        } else {
+            return value;
+        }
+    }
+    throw DataError(error_number::kInvalidArgument,
+                    "The connection text leaves the brace around the database file open");
+}
+
 }  // namespace
+
+std::string ConnectionTextOf(const std::string& path) {
+    if (path.find(';') == std::string::npos && (path.empty() || path.front() != '{'))
+        return kConnectionTextPrefix + path;
+    std::string braced = "{";
+    for (char c : path) braced += c == '}' ? std::string("}}") : std::string(1, c);
+    return kConnectionTextPrefix + braced + "}";
+}
 
 std::string DatabasePathOf(const std::string& connectionText) {
     std::string lower(connectionText.size(), '\0');
@@ -158,7 +183,10 @@ std::string DatabasePathOf(const std::string& connectionText) {
                         "The connection text names no database file (no DBQ=)");
     const auto start = key + 4;
     const auto stop = connectionText.find(';', start);
-    std::string path = connectionText.substr(start, stop == std::string::npos ? std::string::npos : stop - start);
+    std::string path =
+        start < connectionText.size() && connectionText[start] == '{'
+            ? BracedValue(connectionText, start)
+            : connectionText.substr(start, stop == std::string::npos ? std::string::npos : stop - start);
     if (path.empty())
         throw DataError(error_number::kInvalidArgument, "The connection text names no database file");
     return path;

@@ -43,8 +43,24 @@ TEST(ConnectionTextTest, PathIsTakenAfterDbq) {
     for (const auto& [text, path] : cases) EXPECT_EQ(DatabasePathOf(text), path) << text;
 }
 
+TEST(ConnectionTextTest, AnyFolderComesBackWhole) {
+    // ';' ends a value of the connection text, so a path that holds one is given in braces.
+    const std::pair<const char*, const char*> cases[] = {
+        {"/opt/zent", "Driver={Microsoft Access Driver (*.mdb)};DBQ=/opt/zent/inputZent.mdb"},
+        {"/opt/plug;in", "Driver={Microsoft Access Driver (*.mdb)};DBQ={/opt/plug;in/inputZent.mdb}"},
+        {"/opt/a}b;c", "Driver={Microsoft Access Driver (*.mdb)};DBQ={/opt/a}}b;c/inputZent.mdb}"},
+        {"{opt}", "Driver={Microsoft Access Driver (*.mdb)};DBQ={{opt}}/inputZent.mdb}"},
+    };
+    for (const auto& [folder, text] : cases) {
+        EXPECT_EQ(ConnectionTextFor(folder, kInputDatabaseFile), text) << folder;
+        EXPECT_EQ(DatabasePathOf(text), (std::filesystem::path(folder) / kInputDatabaseFile).string());
+    }
+    EXPECT_EQ(DatabasePathOf("DBQ={/a;b.mdb};UID=;PWD="), "/a;b.mdb");
+}
+
 TEST(ConnectionTextTest, NoFileNamedIsAnError) {
-    for (const char* text : {"Driver={Microsoft Access Driver (*.mdb)}", "Driver=x;DBQ=", "DBQ=;UID="}) {
+    for (const char* text : {"Driver={Microsoft Access Driver (*.mdb)}", "Driver=x;DBQ=", "DBQ=;UID=",
+                             "DBQ={}", "DBQ={/a;b.mdb"}) {
         EXPECT_THROW(DatabasePathOf(text), DataError) << text;
     }
 }

@@ -7,6 +7,7 @@
 
 #include "EventStoreFixture.h"
 #include "zent/dbinit/EventDatabaseSetup.h"
+#include "zent/events/Data.h"
 #include "zent/events/DataError.h"
 
 namespace zent::dbinit {
@@ -68,6 +69,25 @@ TEST_F(EventDatabaseSetupTest, TableRefusesNullsDuplicateIDsAndBadValues) {
     };
     for (const auto& row : refused) EXPECT_THROW(events::testing::InsertEvent(raw, row), events::DataError);
     EXPECT_EQ(raw.EventRows().size(), 1u);
+}
+
+TEST_F(EventDatabaseSetupTest, FolderWithASemicolonGetsTheFileItNames) {
+    const std::filesystem::path plugin = folder.Path() / "plug;in";
+    std::filesystem::create_directory(plugin);
+    { std::ofstream(folder.Path() / "plug") << "not ours"; }
+    EXPECT_EQ(SetUpEventDatabase(plugin / "inputZent.mdb"), SetupOutcome::CreatedFile);
+    EXPECT_TRUE(std::filesystem::exists(plugin / "inputZent.mdb"));
+    EXPECT_EQ(Contents(folder.Path() / "plug"), "not ours");
+
+    events::Data data(plugin, "inputZent.mdb");
+    events::Recordset rs;
+    EXPECT_EQ(data.ExecuteSQL("select * from colclsZentEvents", rs), 1) << data.ErrorDetails().Description;
+}
+
+TEST_F(EventDatabaseSetupTest, TableNamedInOtherLettersCountsAsPresent) {
+    // Table names are the same whatever their letter case: this one is the plug-ins' table.
+    RawDatabase(File()).Execute("create table COLCLSZENTEVENTS (EventID)");
+    EXPECT_EQ(SetUpEventDatabase(File()), SetupOutcome::AlreadyPresent);
 }
 
 TEST_F(EventDatabaseSetupTest, FileThatIsNoDatabaseFailsAndIsLeftAsItWas) {

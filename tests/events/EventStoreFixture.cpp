@@ -19,7 +19,7 @@ TempFolder::~TempFolder() {
 }
 
 RawDatabase::RawDatabase(const std::filesystem::path& file) {
-    m_connection.Open(kConnectionTextPrefix + file.string(), OpenMode::CreateIfMissing);
+    m_connection.Open(ConnectionTextOf(file.string()), OpenMode::CreateIfMissing);
 }
 
 std::vector<std::vector<std::string>> RawDatabase::EventRows() {

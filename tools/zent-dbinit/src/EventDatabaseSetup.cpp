@@ -8,7 +8,7 @@ namespace {
 
 bool HasEventTable(events::SqliteConnection& connection) {
     events::Recordset rs = connection.Query(
-        "select count(*) as Tables from sqlite_master where type = 'table' and name = ?1",
+        "select count(*) as Tables from sqlite_master where type = 'table' and name = ?1 collate nocase",
         {events::kEventTable});
     return rs.Fields("Tables").ToInt16() > 0;
 }
@@ -19,7 +19,7 @@ SetupOutcome SetUpEventDatabase(const std::filesystem::path& file) {
     std::error_code ignored;
     const bool fileWasThere = std::filesystem::exists(file, ignored);
     events::SqliteConnection connection;
-    connection.Open(events::kConnectionTextPrefix + file.string(), events::OpenMode::CreateIfMissing);
+    connection.Open(events::ConnectionTextOf(file.string()), events::OpenMode::CreateIfMissing);
     if (HasEventTable(connection)) return SetupOutcome::AlreadyPresent;
     connection.Execute(EventTableSchema());
     return fileWasThere ? SetupOutcome::AddedTable : SetupOutcome::CreatedFile;

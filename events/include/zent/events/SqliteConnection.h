@@ -21,8 +21,12 @@ namespace zent::events {
 inline constexpr int kBusyTimeoutMs = 2000;
 inline constexpr const char* kConnectionTextPrefix = "Driver={Microsoft Access Driver (*.mdb)};DBQ=";
 
-// The file path after "DBQ=" (up to the next ';'); the key is found without regard to case.
-// Fails (5) when there is none or it is empty.
+// The connection text for a database file. A ';' would end the path early and name another
+// file, so a path that holds one (or starts with '{') is given in braces, '}' doubled.
+std::string ConnectionTextOf(const std::string& path);
+
+// The file path after "DBQ=" (up to the next ';', or in braces as above); the key is found
+// without regard to case. Fails (5) when there is none, it is empty or a brace is left open.
 std::string DatabasePathOf(const std::string& connectionText);
 
 // How a connection opens its file; only the install step may create one.
