@@ -181,26 +181,40 @@ TEST_F(Pipelines, RecordingFindsTheStoredCommand) {
 }
 
 TEST_F(Pipelines, RecordingStopsShort) {
-    struct Case { const char* name; std::string samples; RecordingOutcome outcome; std::int16_t bits; };
+    // A code too short to be a command still shows what the view had filled in before the
+    // length check: "N" as toggle outside family 2, and the sequence split's sync type for
+    // family 0.
+    struct Case {
+        const char* name; std::string samples; RecordingOutcome outcome; std::int16_t bits;
+        std::string toggle, sync;
+    };
     const Case cases[] = {
         {"a single sequence of 6 bits", DistanceFrame("001101") + Silence(240),
-         RecordingOutcome::TooShort, 6},
+         RecordingOutcome::TooShort, 6, "N", "1"},
         {"a single sequence of 7 bits is enough", DistanceFrame("0011010") + Silence(240),
-         RecordingOutcome::Decoded, 7},
+         RecordingOutcome::Decoded, 7, "N", "1"},
         {"two equal sequences of 3 bits are enough",
          DistanceFrame("001") + Silence(300) + DistanceFrame("001", false) + Silence(240),
-         RecordingOutcome::Decoded, 3},
+         RecordingOutcome::Decoded, 3, "N", "1"},
+        {"a short pulse-width code", WidthFrame("101010") + Silence(240),
+         RecordingOutcome::TooShort, 6, "N", ""},
+        // 110001 from its first mark, as a recording starts
+        {"a short biphase code", Runs({10, 10, 20, 10, 10, 10, 10, 20, 10, 240}),
+         RecordingOutcome::TooShort, 6, "", ""},
         {"no separator at all leaves no code",
-         Repeated(Runs({10, 10, 10, 20}), 12) + Silence(50), RecordingOutcome::TooShort, 0},
+         Repeated(Runs({10, 10, 10, 20}), 12) + Silence(50), RecordingOutcome::TooShort, 0, "N",
+         "1"},
         {"constant marks and spaces", Runs({160, 80}) + Repeated(Runs({10, 10}), 20) + Silence(240),
-         RecordingOutcome::UnknownFamily, 0},
-        {"alternating samples", Repeated("10", 4000), RecordingOutcome::NoTiming, 0},
+         RecordingOutcome::UnknownFamily, 0, "", ""},
+        {"alternating samples", Repeated("10", 4000), RecordingOutcome::NoTiming, 0, "", ""},
     };
     for (const Case& c : cases) {
         const DecodedCommand d = engine.DecodeRecordedCommand(Capture(c.samples, 0));
         EXPECT_EQ(d.Outcome, c.outcome) << c.name;
         EXPECT_EQ(d.BitCount, c.bits) << c.name;
         EXPECT_FALSE(d.Found) << c.name;
+        EXPECT_EQ(d.Toggle, c.toggle) << c.name;
+        EXPECT_EQ(d.SyncType, c.sync) << c.name;
     }
 }
 

@@ -25,8 +25,12 @@ DecodedCommand ZentMod::DecodeRecordedCommand(const std::string& recording) {
         result.Outcome = RecordingOutcome::UnknownFamily;
         return result;
     }
+    // The view shows these as soon as the family is known, so a code that then proves too
+    // short keeps them.
+    if (GenericKind != kFamilyBiphase) result.Toggle = "N";
     const std::string symbols = BuildRecordingSymbols(samples, &result.Runs);
     const SequenceSplit split = SplitSequences(DecodeRecording(symbols, GenericKind), GenericKind);
+    if (GenericKind == kFamilyPulseDistance) result.SyncType = split.SyncType;
     result.FirstSequence = split.First;
     result.SecondSequence = split.Second;
     result.Multisequence = split.First == split.Second ? "Y" : "N";
@@ -49,7 +53,7 @@ DecodedCommand ZentMod::DecodeRecordedCommand(const std::string& recording) {
     result.Toggle = fields.Toggle;
     result.Address = fields.Address;
     result.Command = fields.Command;
-    result.SyncType = GenericKind == kFamilyPulseDistance ? split.SyncType : fields.SyncType;
+    if (GenericKind != kFamilyPulseDistance) result.SyncType = fields.SyncType;
     result.Outcome = RecordingOutcome::Decoded;
     return result;
 }
