@@ -75,6 +75,7 @@ void frmEvent::FillProtocolList() {
 
 void frmEvent::SelectCurrentCommand() {
     if (!m_engine.CurrentProtocol.empty()) {
+        // A current protocol the list lacks stays current: only a selection replaces it.
         SelectFirstEqual(Protocol, m_engine.CurrentProtocol);
         SelectFirstEqual(SendCmd, m_engine.CurrentCommand);
     } else {
@@ -84,8 +85,8 @@ void frmEvent::SelectCurrentCommand() {
             SelectFirstItem(SendCmd);
             if (SendCmd.ListIndex() >= 0) m_engine.CurrentCommand = SendCmd.Text();
         }
+        m_engine.CurrentProtocol = Protocol.Text();
     }
-    m_engine.CurrentProtocol = Protocol.Text();
 }
 
 void frmEvent::FillZoneList() {

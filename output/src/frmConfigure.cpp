@@ -63,7 +63,8 @@ void frmConfigure::ShowDialog() {
 void frmConfigure::Form_Load() {
     m_loadFailure.reset();
     // A [General] section or key that is missing stops the load: the boxes keep their
-    // initial state and the file is not rewritten.
+    // initial state and the file is not rewritten. So does a missing [END]: saving such a
+    // text would cut off what follows its last ']', the last section's commands.
     if (!ReadConfiguration()) return;
     ShowSettings();
     ListAvailableCOM();

@@ -162,6 +162,8 @@ struct MissingCommand {
     std::string protocolShown;
     std::vector<std::string> commandsListed;
     std::string storedReference;
+    // The plug-in's current protocol: only a protocol the dialog selects replaces it.
+    std::string currentProtocolShown;
 };
 
 class EditOfAnEventWhoseCommandIsGone : public ::testing::TestWithParam<MissingCommand> {};
@@ -173,6 +175,7 @@ TEST_P(EditOfAnEventWhoseCommandIsGone, OpensWithoutASelectionInTheMissingList) 
         EXPECT_EQ(form.Protocol.Text(), GetParam().protocolShown);
         EXPECT_EQ(Items(form.SendCmd), GetParam().commandsListed);
         EXPECT_EQ(form.SendCmd.ListIndex(), -1);
+        EXPECT_EQ(plugin.engine.CurrentProtocol, GetParam().currentProtocolShown);
         Press(form.OKButton);
     }));
     EXPECT_EQ(record.IRCommand, GetParam().storedReference) << "the dialog checks nothing";
@@ -180,10 +183,11 @@ TEST_P(EditOfAnEventWhoseCommandIsGone, OpensWithoutASelectionInTheMissingList) 
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EditOfAnEventWhoseCommandIsGone,
-    ::testing::Values(MissingCommand{"CommandGone", "NEC&Gone", "NEC", {"Vol+", "Vol-"}, "NEC&"},
-                      MissingCommand{"ProtocolGone", "Ghost&Power", "", {}, "&"},
-                      // Letter case counts when the lists are matched.
-                      MissingCommand{"ProtocolInOtherCase", "nec&Vol-", "", {}, "&"}),
+    ::testing::Values(
+        MissingCommand{"CommandGone", "NEC&Gone", "NEC", {"Vol+", "Vol-"}, "NEC&", "NEC"},
+        MissingCommand{"ProtocolGone", "Ghost&Power", "", {}, "&", "Ghost"},
+        // Letter case counts when the lists are matched.
+        MissingCommand{"ProtocolInOtherCase", "nec&Vol-", "", {}, "&", "nec"}),
     [](const auto& info) { return info.param.what; });
 
 // --- add mode --------------------------------------------------------------------------------

@@ -290,15 +290,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, ZonboBox,
                                            ZonboCase{"TxdWithIrMouse", "9", "8"}),
                          [](const auto& info) { return info.param.what; });
 
-class ZonboAtLoad : public ConfigureDialog, public ::testing::WithParamInterface<std::string> {};
+struct ZonboLoadCase {
+    std::string zonbo;
+    std::int32_t modeAtLoad;  // the driver mode the port scan leaves
+};
+
+void PrintTo(const ZonboLoadCase& c, std::ostream* out) { *out << "ZONBO=" << c.zonbo; }
+
+class ZonboAtLoad : public ConfigureDialog, public ::testing::WithParamInterface<ZonboLoadCase> {};
 
 // ZONBO= may hold the zone the remote manager keeps (1 to 8); any of them means attached.
+// Only from 2 up does the scan leave the driver in the Zonbo mode.
 TEST_P(ZonboAtLoad, ShowsTheBoxCheckedAndUncheckingTurnsItOff) {
-    Write(Config({.zonbo = GetParam()}));
+    const std::string zonbo = GetParam().zonbo;
+    Write(Config({.zonbo = zonbo}));
     frmConfigure& dialog = Touched();
     EXPECT_EQ(dialog.ZonboCheckBox.Value(), ui::kChecked);
     EXPECT_FALSE(dialog.IntType(1).Enabled());
-    EXPECT_EQ(File(), Config({.zonbo = GetParam()}));
+    EXPECT_EQ(File(), Config({.zonbo = zonbo}));
+    const auto log = driver.LineLog();
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(std::vector<LineCall>(log.end() - 4, log.end()),
+              (std::vector<LineCall>{
+                  {"JustOpenCom", 3}, {"SetMode", GetParam().modeAtLoad}, {"RTS", -1}, {"TXD", 0}}));
 
     Act([](frmConfigure& d) { EXPECT_TRUE(d.ZonboCheckBox.UserClick()); });
     EXPECT_TRUE(dialog.IntType(1).Enabled());
@@ -306,7 +320,10 @@ TEST_P(ZonboAtLoad, ShowsTheBoxCheckedAndUncheckingTurnsItOff) {
     EXPECT_EQ(File(), Config({.zonbo = "0"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, ZonboAtLoad, ::testing::Values("1", "3", "8"));
+INSTANTIATE_TEST_SUITE_P(Values, ZonboAtLoad,
+                         ::testing::Values(ZonboLoadCase{"1", 1}, ZonboLoadCase{"2", 2},
+                                           ZonboLoadCase{"8", 2}),
+                         [](const auto& info) { return "Zonbo" + info.param.zonbo; });
 
 // --- the Beep box -------------------------------------------------------------------------------
 
@@ -370,6 +387,12 @@ TEST_P(IncompleteGeneral, StopsTheLoadWithoutRewritingTheFile) {
     EXPECT_FALSE(dialog.LoadFailure().has_value()) << "the dialog can still be shown";
 }
 
+std::string Without(const std::string& line) {
+    std::string text = Config();
+    text.erase(text.find(line), line.size());
+    return text;
+}
+
 std::string WithoutGeneralHeader() {
     std::string text = Config();
     text.replace(text.find("[General]"), 9, "[Settings]");
@@ -382,7 +405,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Missing{"Comport", Config({.comPort = std::nullopt})},
                       Missing{"Itype", Config({.itype = std::nullopt})},
                       Missing{"Beepon", Config({.beepOn = std::nullopt})},
-                      Missing{"Zonbo", Config({.zonbo = std::nullopt})}),
+                      Missing{"Zonbo", Config({.zonbo = std::nullopt})},
+                      // A save would cut the last section's lines after its header's ']'.
+                      Missing{"EndMarker", Without("[END]\r\n")}),
     [](const auto& info) { return info.param.what; });
 
 TEST_F(ConfigureDialog, WithoutTheFileItIsNotShownAndTheNextShowTriesAgain) {
