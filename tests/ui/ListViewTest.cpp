@@ -1,6 +1,9 @@
 // The report-style list view: columns, keyed rows with 1-based sub-items, selection, removal.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "zent/ui/Ui.h"
 #include "zent/ui/testing/ScriptedUi.h"
 
@@ -79,6 +82,32 @@ TEST_F(ListViewTest, UserClickSelectsAndMouseDownReportsButtonAndPosition) {
     list.ClearItems();
     EXPECT_EQ(list.SelectedItem(), nullptr);
     EXPECT_EQ(list.ColumnCount(), 2) << "clearing rows keeps the columns";
+}
+
+TEST_F(ListViewTest, EachRowChangeIsToldWithTheRowItConcerns) {
+    using What = RowChange::What;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<RowChange> told;
+    };
+    const std::vector<Case> cases = {
+        {"add", [&] { list.AddItem("Event 4", "EM-4"); }, {{What::Added, 4}}},
+        {"text", [&] { list.Item(2).SetText("Renamed"); }, {{What::Changed, 2}}},
+        {"same text", [&] { list.Item(2).SetText("Renamed"); }, {}},
+        {"sub-item", [&] { list.Item("EM-3").SetSubItem(2, "x"); }, {{What::Changed, 3}}},
+        {"remove", [&] { list.RemoveItem("EM-1"); }, {{What::Removed, 1}}},
+        {"renumbered", [&] { list.Item("EM-4").SetText("Moved up"); }, {{What::Changed, 3}}},
+        {"refused duplicate", [&] { EXPECT_THROW(list.AddItem("Again", "EM-2"), DuplicateKey); }, {}},
+        {"clear", [&] { list.ClearItems(); }, {{What::Cleared, 0}}},
+    };
+    std::vector<RowChange> told;
+    list.RowsChanged().Connect([&](const RowChange& change) { told.push_back(change); });
+    for (const Case& c : cases) {
+        told.clear();
+        c.change();
+        EXPECT_EQ(told, c.told) << c.what;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "zent/ui/ListView.h"
 
-#include <algorithm>
-
 #include "zent/ui/UiError.h"
 
 namespace zent::ui {
@@ -9,7 +7,7 @@ namespace zent::ui {
 ListItem::ListItem(ListView& view, std::string key, std::string text)
     : m_view(view), m_key(std::move(key)), m_text(std::move(text)) {}
 
-int ListItem::Index() const { return m_view.PositionOf(*this); }
+int ListItem::Index() const { return m_position; }
 
 const std::string& ListItem::Text() const {
     m_view.TouchView();
@@ -20,7 +18,7 @@ void ListItem::SetText(std::string text) {
     m_view.TouchView();
     if (m_text == text) return;
     m_text = std::move(text);
-    m_view.ItemChanged();
+    m_view.ItemChanged(*this);
 }
 
 std::string ListItem::SubItem(int i) const {
@@ -37,7 +35,7 @@ void ListItem::SetSubItem(int i, std::string text) {
     if (slot >= m_subItems.size()) m_subItems.resize(slot + 1);
     if (m_subItems[slot] == text) return;
     m_subItems[slot] = std::move(text);
-    m_view.ItemChanged();
+    m_view.ItemChanged(*this);
 }
 
 bool ListItem::Selected() const { return m_view.SelectedItem() == this; }
@@ -77,9 +75,10 @@ ListItem& ListView::AddItem(std::string text, std::string key) {
         throw DuplicateKey(Name() + ": the key \"" + key + "\" is already in the list");
     m_items.push_back(std::unique_ptr<ListItem>(new ListItem(*this, std::move(key), std::move(text))));
     ListItem& added = *m_items.back();
+    added.m_position = static_cast<int>(m_items.size());
     if (!added.Key().empty()) m_byKey.emplace(added.Key(), &added);
-    NotifyChanged();
-    return *m_items.back();
+    m_rowsChanged.Emit({RowChange::What::Added, added.m_position});
+    return added;
 }
 
 int ListView::ItemCount() const {
@@ -111,17 +110,23 @@ void ListView::RemoveItem(int index) {
     if (m_selected == &item) m_selected = nullptr;
     if (!item.Key().empty()) m_byKey.erase(item.Key());
     m_items.erase(m_items.begin() + (index - 1));
-    NotifyChanged();
+    for (auto later = m_items.begin() + (index - 1); later != m_items.end(); ++later)
+        --(*later)->m_position;
+    m_rowsChanged.Emit({RowChange::What::Removed, index});
 }
 
 void ListView::RemoveItem(const std::string& key) { RemoveItem(Item(key).Index()); }
 
 void ListView::ClearItems() {
     Touch();
+    ForgetRows();
+    m_rowsChanged.Emit({RowChange::What::Cleared, 0});
+}
+
+void ListView::ForgetRows() {
     m_items.clear();
     m_byKey.clear();
     m_selected = nullptr;
-    NotifyChanged();
 }
 
 ListItem* ListView::SelectedItem() const {
@@ -149,16 +154,7 @@ bool ListView::UserMouseDown(MouseButton button, int shift, int x, int y) {
     return true;
 }
 
-int ListView::PositionOf(const ListItem& item) const {
-    const auto found = std::find_if(m_items.begin(), m_items.end(),
-                                    [&](const auto& entry) { return entry.get() == &item; });
-    return found == m_items.end() ? 0 : static_cast<int>(found - m_items.begin()) + 1;
-}
-
-void ListView::DesignRestored() {
-    m_items.clear();
-    m_byKey.clear();
-    m_selected = nullptr;
-}
+// Unloading puts the columns back and then emits Changed(), which re-reads everything.
+void ListView::DesignRestored() { ForgetRows(); }
 
 }  // namespace zent::ui

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 #include "QtConvert.h"
@@ -71,10 +72,14 @@ public:
                 m_model.UserMouseDown(button, shift, PixelsToTwips(at.x()), PixelsToTwips(at.y()));
             });
         };
+        m_rowConnection = view.RowsChanged().Connect([this](const RowChange& change) {
+            ShowRowChange(change);
+        });
     }
     ~ListViewBinding() override { Detach(); }
 
     void DetachKind() override {
+        m_model.RowsChanged().Disconnect(m_rowConnection);
         if (Widget() != nullptr) m_table->onPress = nullptr;
     }
 
@@ -94,15 +99,40 @@ private:
             m_table->setColumnWidth(c - 1, TwipsToPixels(m_model.Column(c).Width));
     }
 
+    // A row notice touches only the row it names: filling a long table one row at a time
+    // must not re-read the rows already shown.
+    void ShowRowChange(const RowChange& change) {
+        if (Widget() == nullptr) return;
+        const QSignalBlocker blocker(m_table);
+        switch (change.what) {
+        case RowChange::What::Added:
+            m_table->insertRow(change.index - 1);
+            SyncRow(change.index);
+            break;
+        case RowChange::What::Changed: SyncRow(change.index); break;
+        case RowChange::What::Removed: m_table->removeRow(change.index - 1); break;
+        case RowChange::What::Cleared: m_table->setRowCount(0); break;
+        }
+        // Only a removal or a clear can take the selection with it.
+        if (change.what == RowChange::What::Removed || change.what == RowChange::What::Cleared)
+            SyncSelection();
+    }
+
+    void SyncRow(int index) {
+        const ListItem& item = m_model.Item(index);
+        const int columns = m_model.ColumnCount();
+        for (int c = 0; c < columns; ++c)
+            SetCell(*m_table, index - 1, c, ToQt(c == 0 ? item.Text() : item.SubItem(c)));
+    }
+
     void SyncRows() {
         const int rows = m_model.ItemCount();
-        const int columns = m_model.ColumnCount();
         m_table->setRowCount(rows);
-        for (int r = 1; r <= rows; ++r) {
-            const ListItem& item = m_model.Item(r);
-            for (int c = 0; c < columns; ++c)
-                SetCell(*m_table, r - 1, c, ToQt(c == 0 ? item.Text() : item.SubItem(c)));
-        }
+        for (int r = 1; r <= rows; ++r) SyncRow(r);
+        SyncSelection();
+    }
+
+    void SyncSelection() {
         const ListItem* selected = m_model.SelectedItem();
         if (selected == nullptr) {
             m_table->clearSelection();
@@ -113,6 +143,7 @@ private:
 
     ListView& m_model;
     ListViewWidget* m_table;
+    int m_rowConnection = 0;
 };
 
 }  // namespace

@@ -20,6 +20,16 @@ class ListView;
 
 enum class MouseButton { Left = 1, Right = 2, Middle = 4 };
 
+// What happened to the rows, so that a front end showing a long table redraws only that:
+// row `index` (1-based) was added, changed its text or a sub-item, or was removed (the rows
+// after it move up by one); or every row went.
+struct RowChange {
+    enum class What { Added, Changed, Removed, Cleared };
+    What what = What::Cleared;
+    int index = 0;  // 0 for Cleared
+    bool operator==(const RowChange&) const = default;
+};
+
 struct ColumnHeader {
     std::string Text;
     int Width = 0;  // twips
@@ -46,6 +56,7 @@ private:
     ListItem(ListView& view, std::string key, std::string text);
 
     ListView& m_view;
+    int m_position = 0;  // 1-based; the list keeps it up to date
     std::string m_key;
     std::string m_text;
     std::vector<std::string> m_subItems;
@@ -86,21 +97,29 @@ public:
     std::function<void(ListItem&)> OnItemClick;
     std::function<void(MouseButton button, int shift, int x, int y)> OnMouseDown;
 
+    // Rows added, changed, removed or cleared. These do not emit Changed(), which stays for
+    // the columns, the selection and the common properties; a change of the selection that
+    // comes with a removal or a clear is told by the row notice alone.
+    BasicSignal<const RowChange&>& RowsChanged() { return m_rowsChanged; }
+
 protected:
     // Design state is the columns and the colours; rows are never part of it.
     void DesignRestored() override;
 
 private:
     friend class ListItem;
-    int PositionOf(const ListItem& item) const;
-    void ItemChanged() { NotifyChanged(); }
+    void ItemChanged(const ListItem& item) {
+        m_rowsChanged.Emit({RowChange::What::Changed, item.m_position});
+    }
     void TouchView() const { Touch(); }
+    void ForgetRows();
 
     Designed<std::vector<ColumnHeader>> m_columns;
     std::vector<std::unique_ptr<ListItem>> m_items;
     // Rows by key, so that filling a long table does not search it for every new key.
     std::unordered_map<std::string, ListItem*> m_byKey;
     ListItem* m_selected = nullptr;
+    BasicSignal<const RowChange&> m_rowsChanged;
 };
 
 }  // namespace zent::ui

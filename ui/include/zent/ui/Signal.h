@@ -1,5 +1,5 @@
 // A change notice for front ends: a model object calls Emit after it changed, and whoever
-// shows it (a Qt widget, a test) re-reads what it needs.
+// shows it (a Qt widget, a test) re-reads what it needs. A notice may carry what changed.
 #pragma once
 
 #include <functional>
@@ -8,9 +8,10 @@
 
 namespace zent::ui {
 
-class Signal {
+template <class... Args>
+class BasicSignal {
 public:
-    using Slot = std::function<void()>;
+    using Slot = std::function<void(Args...)>;
 
     int Connect(Slot slot) {
         m_slots.emplace_back(++m_lastId, std::move(slot));
@@ -22,14 +23,16 @@ public:
     }
 
     // A slot may connect or disconnect others while it runs; it sees the list as it was.
-    void Emit() const {
+    void Emit(Args... args) const {
         const auto current = m_slots;
-        for (const auto& entry : current) entry.second();
+        for (const auto& entry : current) entry.second(args...);
     }
 
 private:
     std::vector<std::pair<int, Slot>> m_slots;
     int m_lastId = 0;
 };
+
+using Signal = BasicSignal<>;
 
 }  // namespace zent::ui
