@@ -109,6 +109,9 @@ std::optional<std::string> ReadInput(const std::string& name) {
     if (name == "-") {
         return std::string(std::istreambuf_iterator<char>(std::cin), {});
     }
+    // A folder opens as a stream but reads as nothing.
+    std::error_code error;
+    if (std::filesystem::is_directory(name, error)) return std::nullopt;
     std::ifstream in(name, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream text;
