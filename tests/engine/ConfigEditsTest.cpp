@@ -125,6 +125,37 @@ TEST_F(Edits, NewCommandLineFollowsTheLastCommandLine) {
     EXPECT_EQ(mod.CurrentCommand, "Three");
 }
 
+// A description may hold '[' and ']' (only ',' is barred); only a '[' that starts a line opens
+// a section.
+TEST_F(Edits, BracketsInADescriptionDoNotOpenASection) {
+    std::string abc = kAbc;
+    abc.replace(abc.find("# first"), 7, "# TV [living room]");
+    const std::string text = CrLf(kHead + abc + kTail);
+
+    mod.ConfigText = text;
+    EXPECT_EQ(mod.ListProtocols(), (std::vector<std::string>{"ABC", "Template"}));
+    EXPECT_TRUE(mod.LookupCode("1011"));
+    EXPECT_EQ(mod.CurrentProtocol, "ABC");
+    EXPECT_EQ(mod.CurrentCommand, "Two");
+
+    mod.CurrentProtocol = "ABC";
+    mod.CurrentCommand = "One";
+    ASSERT_TRUE(mod.DeleteCommand());
+    EXPECT_EQ(mod.ConfigText.find("G1010,One"), std::string::npos);
+
+    mod.ConfigText = text;
+    ASSERT_TRUE(mod.AddCommandLine("ABC", "G111", "Three"));
+    EXPECT_NE(mod.ConfigText.find(CrLf("G1011,Two\nG111,Three\n")), std::string::npos);
+
+    mod.ConfigText = text;
+    ASSERT_TRUE(mod.ChangeProtocolBlock("ABC", NewKind()));
+    EXPECT_NE(mod.ConfigText.find(CrLf("[ABC]\n# made here\nGPROTO=1\n")), std::string::npos);
+
+    mod.ConfigText = text;
+    ASSERT_TRUE(mod.DeleteProtocolSection("ABC"));
+    EXPECT_EQ(mod.ConfigText, CrLf(kHead + kTail));
+}
+
 TEST_F(Edits, EditPastTheSizeLimitOverflowsAndLeavesTheText) {
     mod.ConfigText.insert(mod.ConfigText.find("[Template]"),
                           std::string(kLastPosition - mod.ConfigText.size() - 5, ' '));

@@ -35,7 +35,7 @@ bool ZentMod::LookupCode(const std::string& bits) {
     if (GenericKind == kRc5Kind && code.size() > 3) code[3] = '0';  // toggle stored as 0
     const std::optional<CommandLine> line = FindCommandCoded(ConfigText, code, 0);
     if (!line || ToPosition(line->Comma) <= kEarliestCodeEnd) return false;
-    const std::size_t bracket = ConfigText.rfind('[', line->Comma);
+    const std::size_t bracket = SectionStartBefore(ConfigText, line->Comma);
     if (bracket == std::string::npos) return false;
     CurrentCommand = std::string(line->Name);
     std::string protocol = LineValueAt(ConfigText, ToPosition(bracket + 1));

@@ -72,10 +72,10 @@ bool ZentMod::DeleteProtocolSection(const std::string& name) {
     if (IsReservedSection(name)) return false;
     const std::size_t opening = SectionOpening(ConfigText, name);
     if (opening == std::string::npos) return false;
-    const Position next = FindAfter("[", ConfigText, CheckedPosition(static_cast<long long>(opening) + 11));
-    if (next == 0) return false;
-    // Through the LF in front of the next '[' (which is at next - 1).
-    ConfigText = CutText(ConfigText, ToPosition(opening), CheckedPosition(next - 2));
+    const std::size_t next = NextSectionStart(ConfigText, opening + 1);
+    if (next == std::string::npos) return false;
+    // Through the LF in front of the next header.
+    ConfigText = CutText(ConfigText, ToPosition(opening), ToPosition(next - 1));
     return true;
 }
 

@@ -65,10 +65,12 @@ Position ZentMod::ReadProtocolDefinition(const std::string& name, ProtocolDefini
 
 std::vector<std::string> ZentMod::ListProtocols() const {
     std::vector<std::string> names;
-    Position p = FindAfter("[General]", ConfigText, 1);
+    const Position p = FindAfter("[General]", ConfigText, 1);
     if (p == 0) return names;
-    while ((p = FindAfter("[", ConfigText, p)) != 0) {
-        std::string name = SectionNameAt(ConfigText, p);
+    for (std::size_t at = NextSectionStart(ConfigText, static_cast<std::size_t>(p) - 1);
+         at != std::string::npos && at + 1 < ConfigText.size();
+         at = NextSectionStart(ConfigText, at + 1)) {
+        std::string name = SectionNameAt(ConfigText, CheckedPosition(static_cast<long long>(at) + 2));
         if (name == "END") break;
         names.push_back(std::move(name));
     }

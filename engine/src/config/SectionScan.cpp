@@ -1,5 +1,7 @@
 #include "SectionScan.h"
 
+#include <algorithm>
+
 #include "zent/engine/ConfigText.h"
 
 namespace zent::engine {
@@ -11,9 +13,11 @@ std::string_view Trimmed(std::string_view s) {
     return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
+bool IsLineStart(std::string_view text, std::size_t at) { return at == 0 || text[at - 1] == '\n'; }
+
 // The first line start at offset from or later.
 std::size_t LineStartFrom(std::string_view text, std::size_t from) {
-    if (from == 0 || from >= text.size() || text[from - 1] == '\n') return from;
+    if (from >= text.size() || IsLineStart(text, from)) return from;
     const std::size_t lf = text.find('\n', from);
     return lf == std::string_view::npos ? text.size() : lf + 1;
 }
@@ -86,7 +90,20 @@ std::optional<CommandLine> FindCommandCoded(std::string_view text, std::string_v
 }
 
 std::size_t NextSectionStart(std::string_view text, std::size_t from) {
-    return from >= text.size() ? std::string_view::npos : text.find('[', from);
+    for (std::size_t at = from; at < text.size(); ++at) {
+        at = text.find('[', at);
+        if (at == std::string_view::npos || IsLineStart(text, at)) return at;
+    }
+    return std::string_view::npos;
+}
+
+std::size_t SectionStartBefore(std::string_view text, std::size_t at) {
+    for (std::size_t end = std::min(at, text.size()); end > 0;) {
+        const std::size_t bracket = text.rfind('[', end - 1);
+        if (bracket == std::string_view::npos || IsLineStart(text, bracket)) return bracket;
+        end = bracket;
+    }
+    return std::string_view::npos;
 }
 
 }  // namespace zent::engine

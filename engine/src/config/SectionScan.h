@@ -31,7 +31,11 @@ std::optional<CommandLine> FindCommandNamed(std::string_view text, std::string_v
 std::optional<CommandLine> FindCommandCoded(std::string_view text, std::string_view code,
                                             std::size_t from);
 
-// 0-based offset of the next '[' at or after from, or npos.
+// 0-based offset of the next section header's '[' at or after from, or npos. Only a '[' that
+// starts a line opens a section: a description may hold brackets.
 std::size_t NextSectionStart(std::string_view text, std::size_t from);
+
+// 0-based offset of the last section header's '[' before offset at, or npos.
+std::size_t SectionStartBefore(std::string_view text, std::size_t at);
 
 }  // namespace zent::engine
