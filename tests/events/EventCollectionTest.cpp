@@ -243,12 +243,19 @@ TEST_F(EventCollectionTest, ModifyOfAnUnlistedEventKeepsTheWrittenRow) {
     EXPECT_EQ(events.count(), 0);
 }
 
-TEST_F(EventCollectionTest, SaveWithoutAConnectionFailsSilently) {
+TEST_F(EventCollectionTest, SaveWithoutAConnectionFailsSilentlyAndLeavesTheList) {
+    StoreRows({Columns("a", "Lamp"), Columns("x", "Fan")});
+    ASSERT_TRUE(events.Initialise(View()));
+    const EventRecord listed = events.Item("EM-a");
+    ASSERT_EQ(data.objData->CloseConnection(), 1);
+    std::filesystem::remove(File());  // the reopen now fails
+
     for (std::int32_t mode : {0, kSaveModify}) {
-        EXPECT_FALSE(events.Save(mode, Event("x", "Lamp")));
+        EXPECT_FALSE(events.Save(mode, Event("a", "Desk lamp"))) << mode;
     }
     EXPECT_TRUE(sink.errors.empty());
-    EXPECT_EQ(events.count(), 0);
+    EXPECT_EQ(ListOrder(), "a x ");
+    EXPECT_EQ(events.Item("EM-a"), listed);
     EXPECT_FALSE(std::filesystem::exists(File()));
 }
 
