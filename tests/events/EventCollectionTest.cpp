@@ -229,6 +229,7 @@ TEST_F(EventCollectionTest, ModifyReplacesTheListedObjectAndMovesItToTheEnd) {
 TEST_F(EventCollectionTest, ModifyOfAMissingRowFailsAndListsNothing) {
     StoreRows({Columns("a", "Lamp")});
     ASSERT_TRUE(events.Initialise(View()));
+    ASSERT_TRUE(events.Update(Event("a", "Desk lamp")));  // the row count of this one is not reused
     EXPECT_FALSE(events.Save(kSaveModify, Event("z", "Ghost")));
     ExpectOneError("colclsZentEvents.Save", error_number::kNoCurrentRecord);
     EXPECT_EQ(events.Item("EM-z"), nullptr);
