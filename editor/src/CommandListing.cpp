@@ -11,8 +11,10 @@ std::vector<std::string> ListCommands(std::string_view configText, const std::st
     std::vector<std::string> names;
     Position p = FindAfter("[" + protocol + "]", configText, 1);
     if (p == 0) return names;
-    // Without a following section there is no end to the command lines, so none are listed.
-    const Position sectionEnd = FindAfter("[", configText, p);
+    // Only a '[' that starts a line opens the next section (a description may hold
+    // brackets). Without a following section there is no end to the command lines, so none
+    // are listed.
+    const Position sectionEnd = FindAfter("\n[", configText, p);
     for (p = FindAfter(",", configText, p); p != 0 && p < sectionEnd;
          p = FindAfter(",", configText, p)) {
         const std::size_t from = static_cast<std::size_t>(p) - 1;

@@ -28,6 +28,15 @@ TEST_P(CommandListing, ListsTheCommandLinesOfTheSection) {
 
 const std::string kTwo = fixture::Config();
 
+// A description may hold brackets; only a '[' that starts a line opens the next section.
+std::string WithBracketsInTheDescription() {
+    std::string text = fixture::ProtocolSection("RC5", "G1100,Play\r\n") +
+                       fixture::ProtocolSection("SONY", "G0101,Power\r\n") + "[END]\r\n";
+    const std::string plain = "# RC5 remote";
+    text.replace(text.find(plain), plain.size(), "# RC5 remote [living room]");
+    return text;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandListing,
     ::testing::Values(
@@ -40,6 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "[END]\r\n",
                 "RC5",
                 {"Play", "Stop"}},
+        Listing{"BracketsInTheDescription", WithBracketsInTheDescription(), "RC5", {"Play"}},
         // Without a section after it there is no end to look for.
         Listing{"NoSectionAfter", fixture::ProtocolSection("RC5", "G1100,Play\r\n"), "RC5", {}}),
     [](const auto& info) { return info.param.what; });
