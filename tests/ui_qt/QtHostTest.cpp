@@ -243,6 +243,9 @@ TEST(QtMenus, MenuBarEntriesRunTheirHandlerAndFollowTheModel) {
     entry->trigger();
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(entry->isChecked()) << "the handler's check mark shows on the entry";
+    entry->trigger();
+    EXPECT_EQ(clicks, 2);
+    EXPECT_TRUE(entry->isChecked()) << "choosing a checked entry again leaves the model's mark";
     mouse.SetEnabled(false);
     EXPECT_FALSE(entry->isEnabled());
     interfaceMenu.SetVisible(false);

@@ -43,8 +43,12 @@ void AddEntries(Target& target, Menu& menu, Entries& entries,
 }  // namespace
 
 MenuBarBinding::MenuBarBinding(Container& owner, QMenuBar& bar) : m_owner(&owner), m_bar(bar) {
+    // Qt flips a checkable entry's mark on a click by itself; the model's mark is shown again
+    // afterwards, whether or not the handler changed it.
     const auto click = [this](Menu& entry) {
-        if (m_owner != nullptr) Guarded(entry.Name().c_str(), [&] { entry.UserClick(); });
+        if (m_owner == nullptr) return;
+        Guarded(entry.Name().c_str(), [&] { entry.UserClick(); });
+        Sync();
     };
     for (const auto& title : owner.Menus()) {
         QMenu* menu = bar.addMenu(QString());
