@@ -14,6 +14,7 @@
 #include "zent/engine/ZentError.h"
 #include "zent/engine/ZentMod.h"
 #include "zent/sim/SimKavrin.h"
+#include "zent/tools/WholeNumber.h"
 
 namespace {
 
@@ -61,16 +62,6 @@ struct Options {
     std::string Input = "-";
 };
 
-// The whole text is a number from low to high.
-std::optional<std::int32_t> NumberIn(const std::string& text, std::int32_t low, std::int32_t high) {
-    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) {
-        return std::nullopt;
-    }
-    const std::int32_t value = std::stoi(text);
-    if (value < low || value > high) return std::nullopt;
-    return value;
-}
-
 // Parses the arguments into options; returns the error text, empty when they are usable.
 std::string ParseArguments(const std::vector<std::string>& args, Options& options) {
     bool haveInput = false;
@@ -85,12 +76,12 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& option
             if (!hasValue) return "--config needs a file name";
             options.Config = args[++i];
         } else if (arg == "--procdelay") {
-            options.ProcDelay = hasValue ? NumberIn(args[++i], 0, zent::sim::kLargestProcDelay)
+            options.ProcDelay = hasValue ? zent::tools::WholeNumberIn(args[++i], 0, zent::sim::kLargestProcDelay)
                                          : std::nullopt;
             if (!options.ProcDelay) return "--procdelay needs a number from 0 to 100";
         } else if (arg == "--jitter") {
             const auto jitter =
-                hasValue ? NumberIn(args[++i], 0, zent::sim::kLargestJitterMicros) : std::nullopt;
+                hasValue ? zent::tools::WholeNumberIn(args[++i], 0, zent::sim::kLargestJitterMicros) : std::nullopt;
             if (!jitter) return "--jitter needs a number of microseconds from 0 to 1000";
             options.Jitter = *jitter;
         } else if (arg.size() > 1 && arg[0] == '-') {

@@ -11,6 +11,7 @@
 #include "zent/engine/ZentError.h"
 #include "zent/engine/ZentMod.h"
 #include "zent/sim/SimKavrin.h"
+#include "zent/tools/WholeNumber.h"
 
 namespace {
 
@@ -49,12 +50,9 @@ struct Parsed {
 };
 
 std::optional<std::int16_t> ZoneNumber(const std::string& text) {
-    if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos) {
-        return std::nullopt;
-    }
-    const int zone = std::stoi(text);
-    if (zone < zent::engine::kFirstZone || zone > zent::engine::kLastZone) return std::nullopt;
-    return static_cast<std::int16_t>(zone);
+    const auto zone = zent::tools::WholeNumberIn(text, zent::engine::kFirstZone, zent::engine::kLastZone);
+    if (!zone) return std::nullopt;
+    return static_cast<std::int16_t>(*zone);
 }
 
 Parsed ParseArguments(const std::vector<std::string>& args) {
