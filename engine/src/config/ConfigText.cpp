@@ -86,14 +86,14 @@ std::string SectionNameAt(std::string_view text, Position p) {
     return std::string(text.substr(from, end - from));
 }
 
-std::string TrimText(std::string& text) {
+std::string_view TrimmedView(std::string_view text) {
     const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        text.clear();
-    } else {
-        text.erase(text.find_last_not_of(' ') + 1);
-        text.erase(0, first);
-    }
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string TrimText(std::string& text) {
+    text = std::string(TrimmedView(text));
     return text;
 }
 

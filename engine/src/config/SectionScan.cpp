@@ -7,12 +7,6 @@
 namespace zent::engine {
 namespace {
 
-std::string_view Trimmed(std::string_view s) {
-    const std::size_t first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 bool IsLineStart(std::string_view text, std::size_t at) { return at == 0 || text[at - 1] == '\n'; }
 
 // The first line start at offset from or later.
@@ -56,7 +50,7 @@ std::optional<CommandLine> NextCommandLine(std::string_view text, std::size_t fr
         const std::size_t comma = content.find(',');
         if (!content.empty() && content[0] == 'G' && comma != std::string_view::npos) {
             return CommandLine{start, start + comma, end, content.substr(0, comma),
-                               Trimmed(content.substr(comma + 1))};
+                               TrimmedView(content.substr(comma + 1))};
         }
         start = end;
     }

@@ -28,6 +28,8 @@ std::string SectionNameAt(std::string_view text, Position p);
 
 // Removes leading and trailing spaces from text and returns the result.
 std::string TrimText(std::string& text);
+// The same trimming as a view into the text, for scans that copy nothing.
+std::string_view TrimmedView(std::string_view text);
 
 // text with insert placed before the character at position (length + 1 appends).
 std::string InsertText(std::string_view text, std::string_view insert, Position position);
