@@ -1,1 +1,0 @@
-#include "zent/engine/ZentMod.h"
