@@ -1,7 +1,5 @@
 // The receiver captures: IRMonitor samples from the present instant on; IRRecord first waits
 // for a mark (up to the record timeout) and samples from its start.
-#include <cmath>
-
 #include "SampleCapture.h"
 #include "SimState.h"
 
@@ -9,7 +7,7 @@ namespace zent::sim {
 
 namespace {
 bool IsUsableBuffer(const std::string& buffer) {
-    return !buffer.empty() && buffer.size() <= kLargestCaptureBytes;
+    return driver::IsUsableCaptureBuffer(buffer.size());
 }
 }  // namespace
 
@@ -34,8 +32,7 @@ std::int16_t SimKavrin::IRRecordN(std::string& buffer, std::int32_t procDelay,
 void SimKavrin::State::Capture(std::unique_lock<std::mutex>& lock, std::string& buffer,
                                std::size_t byteCount, std::int64_t startMicros,
                                double periodMicros) {
-    const auto window =
-        static_cast<std::int64_t>(std::llround(static_cast<double>(byteCount * 8) * periodMicros));
+    const std::int64_t window = driver::CaptureWindowMicros(byteCount, periodMicros);
     // In real time the samples are taken once the window has passed, so that a signal put into
     // the air meanwhile is seen.
     Elapse(lock, startMicros + window - Clock.Now());

@@ -9,9 +9,9 @@
 #include "EdgeJitter.h"
 #include "InfraredAir.h"
 #include "PortBank.h"
-#include "SamplingModel.h"
 #include "VirtualClock.h"
 #include "ZonboInterface.h"
+#include "zent/driver/Sampling.h"
 #include "zent/sim/SimKavrin.h"
 
 namespace zent::sim {
@@ -31,7 +31,7 @@ struct SimKavrin::State {
 
     InfraredAir Air;
     EdgeJitter Jitter{kDefaultJitterSeed, kDefaultJitterMicros};
-    SamplingModel Sampling;
+    driver::SamplingModel Sampling;
     ReceiverKind Receiver = ReceiverKind::StandardDcd;
     bool Loopback = false;
     std::int64_t RecordTimeoutMicros = kDefaultRecordTimeoutMicros;

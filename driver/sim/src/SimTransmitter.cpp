@@ -5,15 +5,6 @@
 
 namespace zent::sim {
 
-namespace {
-constexpr std::int32_t kIrMouseFlag = 8;
-
-bool IsTransmitterLine(std::int32_t line) {
-    const std::int32_t withoutFlag = line >= kIrMouseFlag ? line - kIrMouseFlag : line;
-    return withoutFlag == 0 || withoutFlag == 1;
-}
-}  // namespace
-
 std::vector<Transmission> SimKavrin::Transmissions() const {
     std::lock_guard lock(m_state->Mutex);
     return m_state->Transmissions;
@@ -31,12 +22,8 @@ void SimKavrin::SetLoopback(bool on) {
 
 std::int32_t SimKavrin::IRSend(const std::string& bytes, std::int32_t byteCount,
                                std::int32_t slotMicros, std::int32_t line) {
-    if (byteCount < 1 || static_cast<std::size_t>(byteCount) > bytes.size() || slotMicros < 1 ||
-        !IsTransmitterLine(line)) {
-        return 0;
-    }
+    if (!driver::IsSendable(bytes.size(), byteCount, slotMicros, line)) return 0;
     const std::int64_t micros = std::int64_t{byteCount} * 8 * slotMicros;
-    if (micros > kLongestSignalMicros) return 0;
 
     std::unique_lock lock(m_state->Mutex);
     Transmission sent{bytes.substr(0, static_cast<std::size_t>(byteCount)), byteCount,

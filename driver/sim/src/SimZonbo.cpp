@@ -1,5 +1,6 @@
 // Byte exchange with the Zonbo interface through the simulated serial line.
 #include "SimState.h"
+#include "zent/driver/ZonboAnswer.h"
 
 namespace zent::sim {
 
@@ -44,6 +45,6 @@ std::int32_t SimKavrin::ReadChr(std::string& buffer) {
     return 1;
 }
 
-std::int32_t SimKavrin::CheckZone(std::int32_t answer) { return ZoneOfAnswer(answer); }
+std::int32_t SimKavrin::CheckZone(std::int32_t answer) { return driver::ZoneOfAnswer(answer); }
 
 }  // namespace zent::sim

@@ -28,11 +28,6 @@ std::uint8_t ZonboZoneAnswer(std::int32_t zone) {
     return static_cast<std::uint8_t>('0' + (valid ? zone : 0));
 }
 
-std::int32_t ZoneOfAnswer(std::int32_t answer) {
-    if (answer < '0' || answer > '0' + kZoneCount) return -1;
-    return answer - '0';
-}
-
 void ZonboInterface::SetSilentFor(std::int32_t tries) { m_silentLeft = std::max(tries, 0); }
 
 void ZonboInterface::SetWrongFor(std::int32_t tries) { m_wrongLeft = std::max(tries, 0); }

@@ -12,8 +12,6 @@ namespace zent::sim {
 // The zone 1..8 that a selection byte names (bit 7 clear, bits 6 and 3 set, bits 5-4 the
 // number of 1 bits in bits 2-0, which hold zone - 1); 0 for any other byte.
 std::int32_t ZoneOfSelectionByte(std::uint8_t byte);
-// The zone 1..8 for an answer to "P", 0 for the "no zone" answer, -1 for anything else.
-std::int32_t ZoneOfAnswer(std::int32_t answer);
 
 class ZonboInterface {
 public:

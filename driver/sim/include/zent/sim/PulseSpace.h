@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "zent/driver/SlotPattern.h"
+
 namespace zent::sim {
 
 // Longest signal the simulation accepts (a transmission, a held key, one duration): 10 minutes.
-inline constexpr std::int64_t kLongestSignalMicros = 600'000'000;
+inline constexpr std::int64_t kLongestSignalMicros = driver::kLongestSignalMicros;
 
 struct ParsedSignal {
     bool Ok = false;

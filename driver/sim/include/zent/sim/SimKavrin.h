@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "zent/driver/Kavrin.h"
+#include "zent/driver/Sampling.h"
 #include "zent/sim/PulseSpace.h"
 
 namespace zent::sim {
@@ -80,12 +81,11 @@ struct SimStatus {
 inline constexpr std::uint64_t kDefaultJitterSeed = 0x5A454E54u;
 inline constexpr std::int32_t kDefaultJitterMicros = 20;
 inline constexpr std::int32_t kLargestJitterMicros = 1000;
-inline constexpr double kDefaultSampleBaseMicros = 40.0;
-inline constexpr double kDefaultSampleMicrosPerProcDelay = 1.5;
-inline constexpr std::int32_t kLargestProcDelay = 100;
+inline constexpr double kDefaultSampleBaseMicros = driver::kDefaultSampleBaseMicros;
+inline constexpr double kDefaultSampleMicrosPerProcDelay = driver::kDefaultSampleMicrosPerProcDelay;
+inline constexpr std::int32_t kLargestProcDelay = driver::kLargestProcDelay;
 inline constexpr std::int64_t kDefaultRecordTimeoutMicros = 5'000'000;
-// Larger capture buffers are refused: the callers use 510 and 1000 bytes.
-inline constexpr std::size_t kLargestCaptureBytes = 65'536;
+inline constexpr std::size_t kLargestCaptureBytes = driver::kLargestCaptureBytes;
 // A held key may repeat its frame at most this often.
 inline constexpr std::int64_t kMostHeldFrames = 100'000;
 // The line log keeps this many of the latest calls (the monitor reads DCD every 2 ms).

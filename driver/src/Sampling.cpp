@@ -1,8 +1,8 @@
-#include "SamplingModel.h"
+#include "zent/driver/Sampling.h"
 
 #include <cmath>
 
-namespace zent::sim {
+namespace zent::driver {
 
 namespace {
 // One sample a second is slower than any receiver; it also keeps capture times in range.
@@ -25,4 +25,10 @@ double SamplingModel::PeriodMicros(std::int32_t procDelay) const {
     return m_baseMicros + m_microsPerProcDelay * procDelay;
 }
 
-}  // namespace zent::sim
+bool IsUsableCaptureBuffer(std::size_t bytes) { return bytes > 0 && bytes <= kLargestCaptureBytes; }
+
+std::int64_t CaptureWindowMicros(std::size_t byteCount, double periodMicros) {
+    return static_cast<std::int64_t>(std::llround(static_cast<double>(byteCount * 8) * periodMicros));
+}
+
+}  // namespace zent::driver
