@@ -1,0 +1,100 @@
+#include "LircReader.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "FileDescriptor.h"
+#include "MonotonicClock.h"
+#include "SystemError.h"
+
+namespace zent::linux_driver {
+
+namespace {
+
+constexpr std::size_t kWordBytes = sizeof(std::uint32_t);
+constexpr std::size_t kReadBytes = 4096;
+// How often a waiting capture looks whether the device is still there.
+constexpr std::int64_t kHealthCheckMicros = 20'000;
+
+int MillisUntil(std::int64_t untilMicros) {
+    const std::int64_t left = untilMicros - MonotonicMicros();
+    if (left <= 0) return 0;
+    return static_cast<int>(std::min<std::int64_t>((left + 999) / 1000, kHealthCheckMicros / 1000));
+}
+
+}  // namespace
+
+bool LircHasWaitingWords(int fd) {
+    const int events = PollFor(fd, POLLIN, 0);
+    return events > 0 && (events & POLLIN) != 0;
+}
+
+LircReader::LircReader(int fd, std::string path, std::int64_t quietMicros, std::int64_t graceMicros)
+    : m_fd(fd), m_path(std::move(path)), m_quietMicros(quietMicros), m_graceMicros(graceMicros) {
+    DropWaiting();
+}
+
+void LircReader::DropWaiting() {
+    char discard[kReadBytes];
+    while (LircHasWaitingWords(m_fd)) {
+        const ssize_t got = ::read(m_fd, discard, sizeof discard);
+        if (got <= 0) break;  // a failure shows at the first real read
+    }
+}
+
+bool LircReader::ReadUntil(std::int64_t untilMicros) {
+    if (!m_failure.empty()) return false;
+    const int events = PollFor(m_fd, POLLIN, MillisUntil(untilMicros));
+    if (events == 0) return true;
+    char bytes[kReadBytes];
+    const ssize_t got = events < 0 ? -1 : ::read(m_fd, bytes, sizeof bytes);
+    if (got < 0 && (errno == EAGAIN || errno == EINTR)) return true;
+    if (got <= 0) {
+        m_failure = "the infrared device " + m_path + " went away" +
+                    (got < 0 ? ": " + ErrnoText(errno) : std::string());
+        return false;
+    }
+    const std::int64_t arrival = MonotonicMicros();
+    m_pending.append(bytes, static_cast<std::size_t>(got));
+    std::vector<std::uint32_t> words(m_pending.size() / kWordBytes);
+    std::memcpy(words.data(), m_pending.data(), words.size() * kWordBytes);
+    m_pending.erase(0, words.size() * kWordBytes);
+    m_timeline.Add(words, arrival);
+    m_lastArrival = arrival;
+    return true;
+}
+
+std::optional<std::int64_t> LircReader::WaitForCarrier(std::int64_t from, std::int64_t deadline) {
+    while (ReadUntil(deadline)) {
+        if (const std::optional<std::int64_t> pulse = m_timeline.FirstPulseFrom(from)) {
+            return *pulse < deadline ? pulse : std::nullopt;
+        }
+        if (MonotonicMicros() >= deadline) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> LircReader::WaitForEnd(std::int64_t from, std::int64_t deadline) {
+    // A pulse under way at the deadline is reported when it ends, so the words may come late.
+    const std::int64_t latest = deadline + m_graceMicros;
+    for (;;) {
+        const std::optional<std::int64_t> known = m_timeline.KnownUntil();
+        if (known && *known >= deadline) return deadline;
+        const std::int64_t now = MonotonicMicros();
+        if (now >= latest) return deadline;
+        const std::int64_t quietEnd = std::max(m_lastArrival.value_or(from), from) + m_quietMicros;
+        if (now >= quietEnd) return std::min(deadline, quietEnd);
+        if (!ReadUntil(std::min(latest, quietEnd))) return std::nullopt;
+    }
+}
+
+EdgeTrace LircReader::Between(std::int64_t from, std::int64_t until) {
+    return m_timeline.Between(from, until);
+}
+
+}  // namespace zent::linux_driver

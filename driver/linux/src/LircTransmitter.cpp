@@ -1,0 +1,78 @@
+// The LIRC back end's IRSend: the slot pattern as pulse and space durations written to the
+// device, which makes the carrier.
+#include <linux/lirc.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "FileDescriptor.h"
+#include "MonotonicClock.h"
+#include "SystemError.h"
+#include "zent/driver/SlotPattern.h"
+#include "zent/linux/LircKavrin.h"
+
+namespace zent::linux_driver {
+
+namespace {
+
+// The kernel takes at most this many durations a write (older kernels; newer take more). A
+// write ends on a pulse, so the count is odd.
+constexpr std::size_t kMostDurationsPerWrite = 511;
+// How long a write may wait for the device to take the data.
+constexpr int kWriteTimeoutMs = 2000;
+
+}  // namespace
+
+bool LircKavrin::WriteDurations(const std::vector<std::int32_t>& durations) {
+    std::size_t next = 0;
+    while (next < durations.size()) {
+        const std::size_t count = std::min(kMostDurationsPerWrite, durations.size() - next);
+        std::vector<std::uint32_t> values(durations.begin() + static_cast<std::ptrdiff_t>(next),
+                                          durations.begin() + static_cast<std::ptrdiff_t>(next + count));
+        const char* data = reinterpret_cast<const char*>(values.data());
+        std::size_t left = values.size() * sizeof(std::uint32_t);
+        while (left > 0) {
+            const int ready = PollFor(m_fd, POLLOUT, kWriteTimeoutMs);
+            const ssize_t written = ready > 0 ? ::write(m_fd, data, left) : -1;
+            if (written < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+            if (written <= 0) {
+                SetLastError("cannot send through " + m_path + ": " +
+                             (ready == 0 ? std::string("the device takes no data") : ErrnoText(errno)));
+                return false;
+            }
+            data += written;
+            left -= static_cast<std::size_t>(written);
+        }
+        next += count;
+        // The space between two writes is kept by waiting for it.
+        if (next < durations.size()) {
+            SleepUntilMicros(MonotonicMicros() + durations[next]);
+            ++next;
+        }
+    }
+    return true;
+}
+
+std::int32_t LircKavrin::IRSend(const std::string& bytes, std::int32_t byteCount,
+                                std::int32_t slotMicros, std::int32_t line) {
+    if (!driver::IsSendable(bytes.size(), byteCount, slotMicros, line) || !Usable("IRSend")) return 0;
+    if ((m_features & LIRC_CAN_SEND_PULSE) == 0) {
+        SetLastError("IRSend: " + m_path + " cannot send");
+        return 0;
+    }
+    const std::string slots = driver::SlotText(bytes, static_cast<std::size_t>(byteCount));
+    const std::int64_t start = MonotonicMicros();
+    const std::size_t firstMark = slots.find('1');
+    if (firstMark != std::string::npos) {
+        // Carrier-off slots before the first mark are time before the signal.
+        SleepUntilMicros(start + static_cast<std::int64_t>(firstMark) * slotMicros);
+        if (!WriteDurations(driver::SlotRunDurations(slots, slotMicros))) return 0;
+    }
+    // The call lasts as long as its slots, as the transmission does.
+    SleepUntilMicros(start + static_cast<std::int64_t>(slots.size()) * slotMicros);
+    return 1;
+}
+
+}  // namespace zent::linux_driver
