@@ -28,8 +28,9 @@ std::optional<double> CapturePeriod(const driver::SamplingModel& model, const st
     return period;
 }
 
-std::int32_t MonitorCapture(EdgeSource& source, std::string& buffer, double periodMicros) {
-    return Sample(source, buffer, buffer.size(), MonotonicMicros(), periodMicros) ? 1 : 0;
+std::int32_t MonitorCapture(EdgeSource& source, std::string& buffer, double periodMicros,
+                            std::int64_t start) {
+    return Sample(source, buffer, buffer.size(), start, periodMicros) ? 1 : 0;
 }
 
 std::int16_t RecordCapture(EdgeSource& source, std::string& buffer, double periodMicros,

@@ -30,8 +30,10 @@ public:
 std::optional<double> CapturePeriod(const driver::SamplingModel& model, const std::string& buffer,
                                     std::int32_t procDelay);
 
-// 1 = the buffer holds the samples from the call on; 0 = the source failed.
-std::int32_t MonitorCapture(EdgeSource& source, std::string& buffer, double periodMicros);
+// 1 = the buffer holds the samples from `start` (the present instant, or as near before it
+// as the source first saw the signal) on; 0 = the source failed.
+std::int32_t MonitorCapture(EdgeSource& source, std::string& buffer, double periodMicros,
+                            std::int64_t start);
 // 1 = min(length, buffer size) bytes hold the samples from the first mark on; 0 = no mark
 // within the timeout (buffer untouched) or the source failed.
 std::int16_t RecordCapture(EdgeSource& source, std::string& buffer, double periodMicros,

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "LircReader.h"
+#include "MonotonicClock.h"
 #include "SystemError.h"
 
 namespace zent::linux_driver {
@@ -71,8 +72,17 @@ std::int32_t LircKavrin::DTR(std::int32_t) { return kNoSuchInterface; }
 std::int32_t LircKavrin::DCD() {
     constexpr std::int32_t kActive = 0;
     constexpr std::int32_t kIdle = 1;
-    return (m_features & LIRC_CAN_REC_MODE2) != 0 && !m_gone && LircHasWaitingWords(m_fd) ? kActive
-                                                                                         : kIdle;
+    if ((m_features & LIRC_CAN_REC_MODE2) == 0 || m_gone) return kIdle;
+    const std::int64_t now = MonotonicMicros();
+    const bool lookedJustNow = m_lastLook && now - *m_lastLook <= kFreshMicros;
+    m_lastLook = now;
+    const std::vector<std::uint32_t> words = ReadWaitingWords(m_fd);
+    if (!words.empty() && !lookedJustNow) m_justRead.reset();  // of a signal long gone
+    if (!words.empty() && lookedJustNow) {
+        if (!m_justRead) m_justRead.emplace();
+        m_justRead->Add(words, now);
+    }
+    return m_justRead ? kActive : kIdle;
 }
 
 }  // namespace zent::linux_driver

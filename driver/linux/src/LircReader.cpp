@@ -29,21 +29,34 @@ int MillisUntil(std::int64_t untilMicros) {
 
 }  // namespace
 
-bool LircHasWaitingWords(int fd) {
+namespace {
+bool HasWaitingWords(int fd) {
     const int events = PollFor(fd, POLLIN, 0);
     return events > 0 && (events & POLLIN) != 0;
 }
+}  // namespace
 
-LircReader::LircReader(int fd, std::string path, std::int64_t quietMicros, std::int64_t graceMicros)
-    : m_fd(fd), m_path(std::move(path)), m_quietMicros(quietMicros), m_graceMicros(graceMicros) {
-    DropWaiting();
+std::vector<std::uint32_t> ReadWaitingWords(int fd) {
+    std::string bytes;
+    char chunk[kReadBytes];
+    while (HasWaitingWords(fd)) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got <= 0) break;  // a failure shows at the next capture's read
+        bytes.append(chunk, static_cast<std::size_t>(got));
+    }
+    std::vector<std::uint32_t> words(bytes.size() / kWordBytes);
+    std::memcpy(words.data(), bytes.data(), words.size() * kWordBytes);
+    return words;
 }
 
-void LircReader::DropWaiting() {
-    char discard[kReadBytes];
-    while (LircHasWaitingWords(m_fd)) {
-        const ssize_t got = ::read(m_fd, discard, sizeof discard);
-        if (got <= 0) break;  // a failure shows at the first real read
+LircReader::LircReader(int fd, std::string path, std::int64_t quietMicros, std::int64_t graceMicros,
+                       std::optional<Mode2Timeline> justRead)
+    : m_fd(fd), m_path(std::move(path)), m_quietMicros(quietMicros), m_graceMicros(graceMicros) {
+    if (justRead) {
+        m_timeline = std::move(*justRead);
+        m_lastArrival = m_timeline.KnownUntil();
+    } else {
+        ReadWaitingWords(m_fd);
     }
 }
 

@@ -1,11 +1,13 @@
 // The edges of one capture on a LIRC device: the mode2 words read from it, timed as they
-// arrive. Words waiting from before the capture are dropped first: a capture looks at the
-// line from its own start on.
+// arrive. A capture either carries on from words just read (by the line check that found the
+// line active), or drops the words waiting from before it: their age is unknown, and a
+// capture looks at the line from its own start on.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Capture.h"
 #include "zent/linux/Mode2.h"
@@ -14,7 +16,8 @@ namespace zent::linux_driver {
 
 class LircReader : public EdgeSource {
 public:
-    LircReader(int fd, std::string path, std::int64_t quietMicros, std::int64_t graceMicros);
+    LircReader(int fd, std::string path, std::int64_t quietMicros, std::int64_t graceMicros,
+               std::optional<Mode2Timeline> justRead = std::nullopt);
 
     // Why the device could not be read (it went away); empty while it can.
     const std::string& Failure() const { return m_failure; }
@@ -24,7 +27,6 @@ public:
     EdgeTrace Between(std::int64_t from, std::int64_t until) override;
 
 private:
-    void DropWaiting();
     // Reads what has come in, waiting up to the instant for the first word; false once the
     // device fails.
     bool ReadUntil(std::int64_t untilMicros);
@@ -39,7 +41,10 @@ private:
     std::string m_failure;
 };
 
-// Waiting words are signal the receiver has reported: the line is active.
-bool LircHasWaitingWords(int fd);
+// How long ago the device may last have been read for the words read now to count as news.
+inline constexpr std::int64_t kFreshMicros = 50'000;
+
+// The words waiting to be read; none when there are none or the device failed.
+std::vector<std::uint32_t> ReadWaitingWords(int fd);
 
 }  // namespace zent::linux_driver

@@ -1,33 +1,46 @@
 // The LIRC back end's captures: mode2 words sampled at the shared model.
 
+#include <algorithm>
+#include <utility>
+
 #include "Capture.h"
+#include "MonotonicClock.h"
 #include "LircReader.h"
 #include "zent/linux/LircKavrin.h"
 
 namespace zent::linux_driver {
 
+void LircKavrin::CaptureEnded(const std::string& failure) {
+    m_lastLook = MonotonicMicros();
+    if (failure.empty()) return;
+    m_gone = true;
+    SetLastError(failure);
+}
+
 std::int32_t LircKavrin::Monitor(std::string& buffer, std::int32_t procDelay) {
     const std::optional<double> period = CapturePeriod(m_sampling, buffer, procDelay);
     if (!period || !Usable("IRMonitor")) return 0;
-    LircReader reader(m_fd, m_path, m_options.QuietMicros, m_options.GraceMicros);
-    const std::int32_t result = MonitorCapture(reader, buffer, *period);
-    if (!reader.Failure().empty()) {
-        m_gone = true;
-        SetLastError(reader.Failure());
+    const std::int64_t now = MonotonicMicros();
+    std::int64_t start = now;
+    if (m_justRead) {
+        const std::optional<std::int64_t> pulse = m_justRead->FirstPulseFrom(now - kFreshMicros);
+        if (pulse) start = std::min(*pulse, now);
     }
+    LircReader reader(m_fd, m_path, m_options.QuietMicros, m_options.GraceMicros,
+                      std::exchange(m_justRead, std::nullopt));
+    const std::int32_t result = MonitorCapture(reader, buffer, *period, start);
+    CaptureEnded(reader.Failure());
     return result;
 }
 
 std::int16_t LircKavrin::Record(std::string& buffer, std::int32_t procDelay, std::int32_t length) {
     const std::optional<double> period = CapturePeriod(m_sampling, buffer, procDelay);
     if (!period || length < 1 || !Usable("IRRecord")) return 0;
+    m_justRead.reset();
     LircReader reader(m_fd, m_path, m_options.QuietMicros, m_options.GraceMicros);
     const std::int16_t result =
         RecordCapture(reader, buffer, *period, length, m_options.RecordTimeoutMicros);
-    if (!reader.Failure().empty()) {
-        m_gone = true;
-        SetLastError(reader.Failure());
-    }
+    CaptureEnded(reader.Failure());
     return result;
 }
 

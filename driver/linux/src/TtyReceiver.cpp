@@ -76,7 +76,7 @@ std::int32_t TtyKavrin::Monitor(std::string& buffer, std::int32_t procDelay, boo
     TtyPort* port = UsablePort("IRMonitor");
     if (port == nullptr) return 0;
     TtyEdgeSource source(*port, carrierWhenHigh, m_options.QuietMicros);
-    const std::int32_t result = MonitorCapture(source, buffer, *period);
+    const std::int32_t result = MonitorCapture(source, buffer, *period, MonotonicMicros());
     if (result == 0) SetLastError(source.Failure());
     return result;
 }

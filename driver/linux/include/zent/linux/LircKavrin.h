@@ -5,17 +5,25 @@
 //
 // Ports, modem lines and the Zonbo exchange do not exist here: those calls answer 0 ("no such
 // interface") and change nothing. DCD reads the receiver as a standard DCD receiver would:
-// 0 while the device has reported signal not yet captured, 1 when idle; the N captures are the
-// same as the others (the kernel has already turned the receiver's level into pulses).
+// 0 when the device has just reported signal, 1 when idle; the N captures are the same as the
+// others (the kernel has already turned the receiver's level into pulses).
+//
+// The kernel reports a pulse once it has ended, so the line check learns of a signal late.
+// The check keeps what it read, and the IRMonitor that follows starts at that signal's first
+// pulse, as a serial receiver's capture starts as soon as its line turns active. Words found
+// at a check that comes long after the previous look at the device are of a signal long gone
+// and are dropped.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "zent/driver/Sampling.h"
 #include "zent/linux/LinuxKavrin.h"
+#include "zent/linux/Mode2.h"
 
 namespace zent::linux_driver {
 
@@ -76,6 +84,7 @@ private:
     std::int16_t Record(std::string& buffer, std::int32_t procDelay, std::int32_t length);
     bool WriteDurations(const std::vector<std::int32_t>& durations);
     bool Usable(const char* call);
+    void CaptureEnded(const std::string& failure);
 
     std::string m_path;
     int m_fd = -1;
@@ -84,6 +93,8 @@ private:
     std::uint32_t m_features = 0;
     driver::SamplingModel m_sampling;
     bool m_gone = false;
+    std::optional<Mode2Timeline> m_justRead;   // what the latest line check read
+    std::optional<std::int64_t> m_lastLook;    // when the device was last read
 };
 
 }  // namespace zent::linux_driver

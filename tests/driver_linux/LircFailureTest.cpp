@@ -1,0 +1,95 @@
+// A kernel infrared device that is missing, is no infrared device, or goes away during a
+// capture: a clear reason and no hang.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <future>
+
+#include "LircBench.h"
+#include "TtyBench.h"
+#include "zent/linux/LinuxDriver.h"
+
+namespace zent::linux_driver {
+namespace {
+
+using testing::LircBench;
+
+std::string OpenFailure(const std::string& path) {
+    try {
+        LircKavrin::Open(path);
+    } catch (const DriverUnavailable& e) {
+        return e.what();
+    }
+    return "opened";
+}
+
+TEST(LircUnusableDevice, OpeningSaysWhy) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("zent-not-lirc-" + std::to_string(::getpid()));
+    std::ofstream(file) << "plain text\n";
+    EXPECT_EQ(OpenFailure("/nonexistent/lirc9"), "cannot open /nonexistent/lirc9: No such file or directory");
+    EXPECT_EQ(OpenFailure("/dev/null"), "/dev/null is not an infrared device: Inappropriate ioctl for device");
+    EXPECT_EQ(OpenFailure(file.string()),
+              file.string() + " is not an infrared device: Inappropriate ioctl for device");
+    std::filesystem::remove(file);
+}
+
+TEST(LircUnusableDevice, TheFactoryThrowsForAMissingDeviceAndNotForTheSerialBackEnd) {
+    DriverChoice lirc{DriverChoice::Backend::Lirc, "/nonexistent/lirc9"};
+    EXPECT_THROW(MakeLinuxDriver(lirc), DriverUnavailable);
+    const std::unique_ptr<LinuxKavrin> tty = MakeLinuxDriver(DriverChoice{});
+    ASSERT_NE(tty, nullptr);
+    EXPECT_NE(dynamic_cast<TtyKavrin*>(tty.get()), nullptr);
+}
+
+TEST(LircUnusableDevice, ADeviceThatNeitherReceivesNorSendsPulsesIsRefused) {
+    try {
+        LircBench bench(LIRC_CAN_REC_MODE2 << 1);
+        FAIL() << "accepted";
+    } catch (const DriverUnavailable& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  std::string(testing::kDeviceName) + " neither receives pulse durations nor sends them");
+    }
+}
+
+LircOptions Patient() {
+    LircOptions options;
+    options.RecordTimeoutMicros = 600'000'000;
+    options.QuietMicros = 600'000'000;
+    return options;
+}
+
+TEST(LircVanishingDevice, ARecordWaitingForAPulseStopsWhenTheDeviceGoes) {
+    LircBench bench(testing::kFullFeatures, Patient());
+    auto record = std::async(std::launch::async, [&bench] {
+        std::string buffer(1000, '\0');
+        return bench.Kavrin->IRRecord(buffer, 10, 1000);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    bench.CloseFarEnd();
+    ASSERT_TRUE(testing::CameBack(record)) << "the capture hung";
+    EXPECT_EQ(record.get(), 0);
+    EXPECT_EQ(bench.Kavrin->LastError(), std::string("the infrared device ") + testing::kDeviceName + " went away");
+    std::string capture(510, '\0');
+    EXPECT_EQ(bench.Kavrin->IRMonitor(capture, 10), 0) << "and stays gone";
+    EXPECT_EQ(bench.Kavrin->DCD(), 1);
+}
+
+TEST(LircVanishingDevice, AMonitorUnderWayStopsWhenTheDeviceGoes) {
+    LircBench bench(testing::kFullFeatures, Patient());
+    auto monitor = std::async(std::launch::async, [&bench] {
+        std::string buffer(driver::kLargestCaptureBytes, '\0');
+        return bench.Kavrin->IRMonitor(buffer, driver::kLargestProcDelay);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    bench.Write({LIRC_SPACE(LIRC_VALUE_MASK), LIRC_PULSE(9000)});
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    bench.CloseFarEnd();
+    ASSERT_TRUE(testing::CameBack(monitor)) << "the capture hung";
+    EXPECT_EQ(monitor.get(), 0);
+    EXPECT_NE(bench.Kavrin->LastError().find("went away"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zent::linux_driver
