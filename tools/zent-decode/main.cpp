@@ -1,5 +1,6 @@
-// zent-decode: samples a pulse/space text through the simulated receiver and decodes it the
-// way the recording view (default) or the receive monitor (--monitor) does.
+// zent-decode: samples a pulse/space text through the simulated receiver, or captures a remote
+// live through a real receiver (--driver), and decodes it the way the recording view (default)
+// or the receive monitor (--monitor) does.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "zent/engine/DecodeSteps.h"
 #include "zent/engine/ZentError.h"
 #include "zent/engine/ZentMod.h"
+#include "zent/linux/LinuxDriver.h"
 #include "zent/sim/SimKavrin.h"
 #include "zent/tools/WholeNumber.h"
 
@@ -30,11 +32,15 @@ constexpr int kExitBadInput = 2;
 constexpr std::size_t kRecordingBytes = 1000;
 constexpr std::size_t kMonitorBytes = 510;
 constexpr std::int64_t kTickMicros = 2000;
+// A live monitor gives up after this many ticks without a code (about 20 s with the captures).
+constexpr int kMostLiveTicks = 10'000;
 // The recording view shows every sample as this long, whatever the real period.
 constexpr int kMicrosPerShownSample = 55;
 
 constexpr const char* kUsage =
     "Usage: zent-decode [--config FILE] [--procdelay N] [--jitter US] [--monitor] [FILE]\n"
+    "       zent-decode --driver tty|lirc[:DEVICE] [--port N] [--port-map FILE]\n"
+    "                   [--config FILE] [--procdelay N] [--monitor]\n"
     "\n"
     "Reads an infrared signal as 'pulse N' / 'space N' lines (or one line of alternating\n"
     "mark and space durations) in microseconds from FILE, or standard input when FILE is\n"
@@ -49,6 +55,10 @@ constexpr const char* kUsage =
     "                  or 10 without a file; 10 samples every 55 us)\n"
     "  --jitter US     largest random shift of each edge, 0..1000 us (default 20)\n"
     "  --monitor       decode as the receive monitor\n"
+    "  --driver D      capture live instead: tty (a serial receiver), lirc (/dev/lirc0)\n"
+    "                  or lirc:DEVICE; the receiver kind is the file's ITYPE=\n"
+    "  --port N        serial port COM N for tty (default: the file's COMPORT=, or 1)\n"
+    "  --port-map FILE lines \"COM n = /dev/...\" naming other devices than /dev/ttyS<n-1>\n"
     "  --help          show this text\n"
     "\n"
     "Exit status: 0 a code was decoded, 1 none was, 2 bad arguments or input.\n";
@@ -59,6 +69,9 @@ struct Options {
     std::int32_t Jitter = zent::sim::kDefaultJitterMicros;
     bool Monitor = false;
     bool Help = false;
+    std::optional<std::string> Driver;
+    std::optional<std::int32_t> Port;
+    std::optional<std::filesystem::path> PortMapFile;
     std::string Input = "-";
 };
 
@@ -84,6 +97,17 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& option
                 hasValue ? zent::tools::WholeNumberIn(args[++i], 0, zent::sim::kLargestJitterMicros) : std::nullopt;
             if (!jitter) return "--jitter needs a number of microseconds from 0 to 1000";
             options.Jitter = *jitter;
+        } else if (arg == "--driver") {
+            if (!hasValue) return "--driver needs tty, lirc or lirc:DEVICE";
+            options.Driver = args[++i];
+        } else if (arg == "--port") {
+            options.Port = hasValue ? zent::tools::WholeNumberIn(args[++i], zent::driver::kFirstComPort,
+                                                                 zent::driver::kLastComPort)
+                                    : std::nullopt;
+            if (!options.Port) return "--port needs a number from 1 to 30";
+        } else if (arg == "--port-map") {
+            if (!hasValue) return "--port-map needs a file name";
+            options.PortMapFile = args[++i];
         } else if (arg.size() > 1 && arg[0] == '-') {
             return "unknown option " + arg;
         } else if (haveInput) {
@@ -93,6 +117,7 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& option
             haveInput = true;
         }
     }
+    if (options.Driver && haveInput) return "a live capture (--driver) reads no input file";
     return {};
 }
 
@@ -140,9 +165,11 @@ void PrintDecoded(const DecodedCommand& d) {
               << (d.Found ? d.ProtocolName + "&" + d.CommandName : std::string("?")) << "\n";
 }
 
-int Record(zent::sim::SimKavrin& sim, zent::engine::ZentMod& engine, std::int32_t procDelay) {
+int Record(zent::driver::Kavrin& driver, zent::engine::ZentMod& engine, std::int32_t procDelay,
+           bool irMouse = false) {
     std::string buffer(kRecordingBytes, '\0');
-    if (sim.IRRecord(buffer, procDelay, static_cast<std::int32_t>(kRecordingBytes)) == 0) {
+    const auto length = static_cast<std::int32_t>(kRecordingBytes);
+    if ((irMouse ? driver.IRRecordN(buffer, procDelay, length) : driver.IRRecord(buffer, procDelay, length)) == 0) {
         std::cout << "nothing was received\n";
         return kExitNotDecoded;
     }
@@ -171,6 +198,17 @@ int Record(zent::sim::SimKavrin& sim, zent::engine::ZentMod& engine, std::int32_
     return kExitNotDecoded;
 }
 
+// Prints why the capture gave no code, or the code; true for a code.
+bool PrintMonitorCapture(std::int64_t atMicros, const MonitorDecode& d) {
+    if (d.Outcome == MonitorOutcome::Decoded) {
+        std::cout << "capture at " << atMicros << " us: code G" << d.Code << " (" << d.Code.size()
+                  << " bits, " << zent::engine::FamilyName(d.CodingFamily) << ")\n";
+        return true;
+    }
+    std::cout << "capture at " << atMicros << " us: " << MonitorOutcomeText(d.Outcome) << "\n";
+    return false;
+}
+
 // Ticks while the signal lasts: an active line is captured and decoded.
 int Monitor(zent::sim::SimKavrin& sim, zent::engine::ZentMod& engine, std::int32_t procDelay,
             std::int64_t signalEnd) {
@@ -181,13 +219,7 @@ int Monitor(zent::sim::SimKavrin& sim, zent::engine::ZentMod& engine, std::int32
             const std::int64_t at = sim.NowMicros() - start;
             std::string capture(kMonitorBytes, '\0');
             sim.IRMonitor(capture, procDelay);
-            const MonitorDecode d = engine.DecodeMonitorCapture(capture);
-            if (d.Outcome == MonitorOutcome::Decoded) {
-                std::cout << "capture at " << at << " us: code G" << d.Code << " (" << d.Code.size()
-                          << " bits, " << zent::engine::FamilyName(d.CodingFamily) << ")\n";
-                return kExitDecoded;
-            }
-            std::cout << "capture at " << at << " us: " << MonitorOutcomeText(d.Outcome) << "\n";
+            if (PrintMonitorCapture(at, engine.DecodeMonitorCapture(capture))) return kExitDecoded;
         }
         sim.AdvanceMicros(kTickMicros);
     }
@@ -195,27 +227,41 @@ int Monitor(zent::sim::SimKavrin& sim, zent::engine::ZentMod& engine, std::int32
     return kExitNotDecoded;
 }
 
-int Decode(const Options& options, const std::vector<std::int32_t>& signal) {
-    zent::sim::SimKavrin sim;
-    sim.SetJitterMicros(options.Jitter);
-    const std::filesystem::path config = options.Config.value_or("tovrel.cfg");
-    std::filesystem::path folder = config.parent_path();
-    if (folder.empty()) folder = ".";
-    zent::engine::ZentMod engine(folder, sim, config.filename().string());
+// The engine on the driver with the configuration file's settings; the ProcDelay to use, or
+// none after saying why the file or its value cannot be used.
+std::optional<std::int32_t> SetUpEngine(const Options& options, zent::engine::ZentMod& engine) {
     if (options.Config) {
         try {
             engine.LoadConfig();
         } catch (const zent::engine::ZentError& e) {
-            std::cerr << "zent-decode: cannot load " << config.string() << ": " << e.Description << "\n";
-            return kExitBadInput;
+            std::cerr << "zent-decode: cannot load " << options.Config->string() << ": " << e.Description
+                      << "\n";
+            return std::nullopt;
         }
         engine.ReadGeneralSettings();
     }
     const std::int32_t procDelay = options.ProcDelay.value_or(engine.Settings.ProcDelay);
     if (procDelay < 0 || procDelay > zent::sim::kLargestProcDelay) {
         std::cerr << "zent-decode: PROCDELAY= " << procDelay << " is outside 0..100\n";
-        return kExitBadInput;
+        return std::nullopt;
     }
+    return procDelay;
+}
+
+std::filesystem::path ConfigFile(const Options& options) { return options.Config.value_or("tovrel.cfg"); }
+
+std::filesystem::path ConfigFolder(const Options& options) {
+    const std::filesystem::path folder = ConfigFile(options).parent_path();
+    return folder.empty() ? "." : folder;
+}
+
+int Decode(const Options& options, const std::vector<std::int32_t>& signal) {
+    zent::sim::SimKavrin sim;
+    sim.SetJitterMicros(options.Jitter);
+    zent::engine::ZentMod engine(ConfigFolder(options), sim, ConfigFile(options).filename().string());
+    const std::optional<std::int32_t> setUp = SetUpEngine(options, engine);
+    if (!setUp) return kExitBadInput;
+    const std::int32_t procDelay = *setUp;
     const zent::sim::SimStatus put = sim.PutSignal(signal);
     if (!put.Ok) {
         std::cerr << "zent-decode: " << put.Error << "\n";
@@ -229,6 +275,84 @@ int Decode(const Options& options, const std::vector<std::int32_t>& signal) {
                            : Record(sim, engine, procDelay);
 }
 
+// The real driver the options choose, or null after saying why there is none.
+std::unique_ptr<zent::linux_driver::LinuxKavrin> MakeLiveDriver(const Options& options) {
+    const zent::linux_driver::DriverChoiceParse choice = zent::linux_driver::ParseDriverChoice(*options.Driver);
+    if (!choice.Ok) {
+        std::cerr << "zent-decode: " << choice.Error << "\n";
+        return nullptr;
+    }
+    zent::linux_driver::PortMap ports;
+    if (options.PortMapFile) {
+        const std::optional<std::string> text = ReadInput(options.PortMapFile->string());
+        const zent::linux_driver::PortMapParse parsed =
+            text ? zent::linux_driver::ParsePortMap(*text) : zent::linux_driver::PortMapParse{};
+        if (!parsed.Ok) {
+            std::cerr << "zent-decode: " << options.PortMapFile->string() << ": "
+                      << (text ? parsed.Error : std::string("cannot read it")) << "\n";
+            return nullptr;
+        }
+        ports = parsed.Map;
+    }
+    try {
+        return zent::linux_driver::MakeLinuxDriver(choice.Choice, ports);
+    } catch (const zent::linux_driver::DriverUnavailable& e) {
+        std::cerr << "zent-decode: " << e.what() << "\n";
+        return nullptr;
+    }
+}
+
+// Ticks as the receive monitor does until a capture gives a code.
+int MonitorLive(zent::driver::Kavrin& driver, zent::engine::ZentMod& engine, std::int32_t procDelay,
+                bool irMouse) {
+    const std::int32_t idleLevel = irMouse ? 0 : 1;
+    for (int tick = 0; tick < kMostLiveTicks; ++tick) {
+        if (driver.DCD() != idleLevel) {
+            std::string capture(kMonitorBytes, '\0');
+            if (irMouse) {
+                driver.IRMonitorN(capture, procDelay);
+            } else {
+                driver.IRMonitor(capture, procDelay);
+            }
+            const std::int64_t at = static_cast<std::int64_t>(tick) * kTickMicros;
+            if (PrintMonitorCapture(at, engine.DecodeMonitorCapture(capture))) return kExitDecoded;
+        }
+        driver.uDelay(static_cast<std::int32_t>(kTickMicros));
+    }
+    std::cout << "no capture gave a code\n";
+    return kExitNotDecoded;
+}
+
+// Captures a remote through the real receiver and decodes it.
+int DecodeLive(const Options& options) {
+    const std::unique_ptr<zent::linux_driver::LinuxKavrin> driver = MakeLiveDriver(options);
+    if (!driver) return kExitBadInput;
+    zent::engine::ZentMod engine(ConfigFolder(options), *driver, ConfigFile(options).filename().string());
+    const std::optional<std::int32_t> procDelay = SetUpEngine(options, engine);
+    if (!procDelay) return kExitBadInput;
+    const bool irMouse = engine.Settings.InterfaceType >= zent::driver::kIrMouseFlag;
+    const bool serial = zent::linux_driver::ParseDriverChoice(*options.Driver).Choice.Kind ==
+                        zent::linux_driver::DriverChoice::Backend::Tty;
+    if (serial) {
+        const std::int32_t port = options.Port.value_or(engine.Settings.ComPort);
+        if (driver->OpenCom(port) != 1) {
+            std::cerr << "zent-decode: " << driver->LastError() << "\n";
+            return kExitBadInput;
+        }
+        // The receiver takes its power from the lines, as the plug-in sets them.
+        driver->RTS(zent::driver::kOn);
+        if (irMouse) {
+            driver->TXD(zent::driver::kOff);
+            driver->DTR(zent::driver::kOn);
+        }
+    }
+    std::cerr << "zent-decode: listening at PROCDELAY " << *procDelay << ": press a key on the remote\n";
+    const int result = options.Monitor ? MonitorLive(*driver, engine, *procDelay, irMouse)
+                                       : Record(*driver, engine, *procDelay, irMouse);
+    if (!driver->LastError().empty()) std::cerr << "zent-decode: " << driver->LastError() << "\n";
+    return result;
+}
+
 int Run(const std::vector<std::string>& args) {
     Options options;
     const std::string error = ParseArguments(args, options);
@@ -239,6 +363,14 @@ int Run(const std::vector<std::string>& args) {
     if (options.Help) {
         std::cout << kUsage;
         return kExitDecoded;
+    }
+    if (options.Driver) {
+        try {
+            return DecodeLive(options);
+        } catch (const std::exception& e) {
+            std::cerr << "zent-decode: " << e.what() << "\n";
+            return kExitBadInput;
+        }
     }
     const std::optional<std::string> text = ReadInput(options.Input);
     if (!text) {
