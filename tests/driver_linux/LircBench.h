@@ -63,8 +63,13 @@ public:
             throw std::runtime_error("socketpair failed");
         }
         m_far = ends[1];
-        Kavrin = std::make_unique<LircKavrin>(
-            kDeviceName, ends[0], std::make_unique<FakeLircControl>(features, 0, Calls), options);
+        try {
+            Kavrin = std::make_unique<LircKavrin>(
+                kDeviceName, ends[0], std::make_unique<FakeLircControl>(features, 0, Calls), options);
+        } catch (...) {
+            CloseFarEnd();
+            throw;
+        }
     }
     ~LircBench() { CloseFarEnd(); }
     LircBench(const LircBench&) = delete;

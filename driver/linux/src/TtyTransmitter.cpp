@@ -21,6 +21,15 @@ public:
     }
     int Error() const { return m_error; }
 
+    // After a failed switch: the line off if it can still be switched at all.
+    void LeaveOff() {
+        if (m_line == driver::TransmitterLine::Txd) {
+            m_lines.SetBreak(false);
+        } else {
+            m_lines.SetLines(m_bits & ~TIOCM_DTR);
+        }
+    }
+
     bool Set(bool on) {
         if (m_error != 0) return false;
         if (m_line == driver::TransmitterLine::Txd) {
@@ -68,6 +77,7 @@ std::int32_t TtyKavrin::IRSend(const std::string& bytes, std::int32_t byteCount,
     }
     m_lastSend = deadlines.Timing();
     if (transmitter.Error() != 0) {
+        transmitter.LeaveOff();
         SetLastError(port->Name + ": the transmitter line cannot be switched: " +
                      ErrnoText(transmitter.Error()));
         return 0;
