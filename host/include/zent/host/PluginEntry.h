@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace zent::driver { class Kavrin; }
 namespace zent::ui { class UiHost; class UserControl; }
@@ -15,11 +16,13 @@ class IInputEventSink;
 class IOutputEventSink;
 
 // What the host hands a plug-in library: the one shared driver, the way out to a person,
-// and the folder that holds the library (where its tovrel.cfg, database and icon lie).
+// the folder that holds the library (where its tovrel.cfg, database and icon lie), and the
+// address the host serves its pages on (for the about boxes), e.g. "http://127.0.0.1:8080".
 struct PluginPlatform {
     driver::Kavrin* Driver = nullptr;
     ui::UiHost* Ui = nullptr;
     std::filesystem::path LibraryFolder;
+    std::string HostAddress;
 };
 
 // Where a control raises its events. Given at creation, so that a control can raise from
