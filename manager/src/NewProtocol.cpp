@@ -3,6 +3,7 @@
 #include "zent/manager/NewProtocol.h"
 
 #include <exception>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -54,8 +55,13 @@ void NewProtocol::Guarded(Action&& action) {
     }
 }
 
-bool NewProtocol::SavedOrUndone(std::string before) {
+bool NewProtocol::EditAndSave(const std::function<bool()>& edit, const char* notFoundMessage) {
+    std::string before = m_engine.ConfigText;
     try {
+        if (!edit()) {
+            if (notFoundMessage != nullptr) Host().MsgBox(notFoundMessage);
+            return false;
+        }
         m_engine.SaveConfig();
         return true;
     } catch (const std::exception& failure) {
@@ -104,8 +110,7 @@ void NewProtocol::DeleteProtocolMenu() {
         const std::string question =
             "Do you want to delete the protocol " + name + " from the current configuration file?";
         if (Host().MsgBox(question, ui::MsgBoxButtons::YesNo) != ui::MsgBoxResult::Yes) return;
-        std::string before = m_engine.ConfigText;
-        if (!m_engine.DeleteProtocolSection(name) || !SavedOrUndone(std::move(before))) return;
+        if (!EditAndSave([&] { return m_engine.DeleteProtocolSection(name); }, nullptr)) return;
         m_owner.RefillProtocolList();
         m_owner.SelectProtocol(0, true);
         // The selection's PROTOCOL= line.
@@ -167,14 +172,12 @@ bool NewProtocol::Confirmed(const engine::ProtocolDefinition& def) {
 }
 
 bool NewProtocol::WriteProtocol(const engine::ProtocolDefinition& def) {
-    std::string before = m_engine.ConfigText;
-    const bool edited =
-        Editing() ? m_engine.ChangeProtocolBlock(def.Name, def) : m_engine.AddProtocolSection(def);
-    if (!edited) {
-        Host().MsgBox(kConfigErrorMessage);
-        return false;
-    }
-    return SavedOrUndone(std::move(before));
+    return EditAndSave(
+        [&] {
+            return Editing() ? m_engine.ChangeProtocolBlock(def.Name, def)
+                             : m_engine.AddProtocolSection(def);
+        },
+        kConfigErrorMessage);
 }
 
 int NewProtocol::IndexToSelect(const engine::ProtocolDefinition& def) {

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -139,8 +140,10 @@ private:
     // Runs a menu's or button's action; a failure is shown, never thrown to the caller.
     template <class Action>
     void Guarded(Action&& action);
-    // Saves the edited text; on failure puts the text before the edit back and says so.
-    bool SavedOrUndone(std::string before);
+    // Runs an edit of ConfigText and saves it. False when the edit found nothing to change
+    // (then notFoundMessage, when given, is shown) or when the edit or the save failed, which
+    // puts the text back as the file still has it and says so.
+    bool EditAndSave(const std::function<bool()>& edit, const char* notFoundMessage);
     bool Confirmed(const engine::ProtocolDefinition& def);
     bool WriteProtocol(const engine::ProtocolDefinition& def);
     int IndexToSelect(const engine::ProtocolDefinition& def);
