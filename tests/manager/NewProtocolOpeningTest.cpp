@@ -13,6 +13,8 @@ namespace zent::manager::testing {
 namespace {
 
 using ui::MsgBoxResult;
+// Found by argument lookup for the cases of this namespace.
+using zent::manager::testing::PrintTo;
 
 struct Boxes {
     std::string name, description;

@@ -14,6 +14,8 @@ namespace zent::manager::testing {
 namespace {
 
 using ui::MsgBoxResult;
+// Found by argument lookup for the cases of this namespace.
+using zent::manager::testing::PrintTo;
 
 const std::string kCreateQuestion = "A new protocol with the following parameters will be created:";
 const std::string kEditQuestion = "The new parameters of the selected protocol are:";
