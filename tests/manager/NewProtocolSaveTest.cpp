@@ -308,6 +308,40 @@ TEST(NewProtocolSave, AFailedSaveLosesNothingAndASecondTryWritesOnce) {
     EXPECT_EQ(s.folder.ReadConfig(), FixtureText("NewProtocol-created.cfg"));
 }
 
+TEST(NewProtocolDelete, AFailedSaveKeepsTheProtocolAndTheList) {
+    Session s;
+    std::filesystem::create_directory(s.folder.Path() / "tovrel.cfg.tmp");
+    s.RunDelete();
+    ASSERT_EQ(s.Messages().size(), 2u);
+    EXPECT_EQ(s.Messages()[1].rfind("The configuration file could not be saved.\r\n", 0), 0u) << s.Messages()[1];
+    EXPECT_EQ(s.folder.ReadConfig(), BeforeText());
+    EXPECT_EQ(s.engine.ConfigText, BeforeText());
+    EXPECT_EQ(s.manager->ProtocolEntries().size(), 4u);
+    EXPECT_EQ(s.manager->Protocol.ListIndex(), 1);
+}
+
+// A recording of a family the kind list does not name leaves the list without a choice; the
+// protocol is then written as Custom rather than with a kind no sender knows.
+TEST(NewProtocolSave, NoKindChosenIsWrittenAsCustom) {
+    Session s;
+    s.manager->Protocol.SetListIndex(3);  // Recorded
+    s.manager->recording = {"G1010", "4", "N", "0", "600"};
+    s.engine.GenericKind = 7;
+    s.engine.Protocol.BitG = "0";
+    s.engine.Protocol.Bit0 = "10";
+    s.engine.Protocol.Bit1 = "110";
+    s.RunNew([&](NewProtocol& d) {
+        EXPECT_EQ(d.GProtoIn.ListIndex(), -1);
+        Type(d.CProtIn, "Odd");
+        Type(d.RepeatIn, "0");
+        Type(d.GRepeatIn, "0");
+        Press(d.CreateButton);
+    });
+    EXPECT_EQ(SectionOf(s.folder.ReadConfig(), "Odd"),
+              "[Odd]\r\n# \r\nGPROTO=3\r\nSENDPLS=600\r\nREPEAT=0\r\nBITG= 0\r\nBIT0= 10\r\n"
+              "BIT1= 110\r\nGREPEAT=0\r\n\r\nG10,EMPTY\r\n");
+}
+
 TEST(NewProtocolSave, AFileGrowingPastItsLimitIsRefusedWhole) {
     std::string config = BeforeText();
     // Room for a few lines more, not for the new section.
