@@ -227,6 +227,25 @@ TEST(NewProtocolSave, EditReplacesTheParameterBlockOnly) {
     EXPECT_EQ(s.manager->SendPulse.Text(), "610");
 }
 
+// A section without its own GREPEAT line opens with the next section's value, but its block
+// cannot be told from the next section's: Save refuses to rewrite it and writes nothing.
+TEST(NewProtocolSave, EditOfASectionWithoutItsGrepeatLineWritesNothing) {
+    std::string config = BeforeText();
+    config.erase(config.find("GREPEAT=45\r\n"), std::string("GREPEAT=45\r\n").size());
+    Session s(config);
+    std::string opened;
+    s.RunEdit([&](NewProtocol& d) {
+        opened = d.GRepeatIn.Text();
+        Press(d.CreateButton);
+        Press(d.CancelButton);
+    });
+    EXPECT_EQ(opened, "1");  // the Template's
+    ASSERT_EQ(s.Messages().size(), 2u);
+    EXPECT_EQ(s.Messages()[1], "Error in the configuration file");
+    EXPECT_EQ(s.folder.ReadConfig(), config);
+    EXPECT_EQ(s.engine.ConfigText, config);
+}
+
 TEST(NewProtocolSave, NoWritesNothingAndCancelLeavesFileAndSelection) {
     Session s;
     s.ui.AnswerMsgBox(MsgBoxResult::No);
