@@ -1,16 +1,18 @@
 // The protocol editor: the "Protocol Parameters" dialog in which a protocol section of
 // tovrel.cfg is created or its parameters changed, and the File menu's delete of a protocol.
 //
-// The remote manager window owns one NewProtocol and calls its three menu actions:
+// The remote manager window owns one NewProtocol, made with
+// ui::Make<NewProtocol>(host, engine, owner), and calls its three menu actions:
 //
 //   FileNewMenu_Click()     -> NewProtocolMenu()
 //   EditMenu_Click()        -> EditProtocolMenu()
 //   ProtoDeleteMenu_Click() -> DeleteProtocolMenu()
 //
 // The two that open the dialog disable the manager window and step it aside (it stays in its
-// own modal session), show the dialog modally, and enable and show the manager again on
+// own modal session; a manager shown modeless is hidden instead), show the dialog modally, and enable and show the manager again on
 // every way out: Save, Cancel, the close box, a configuration text the dialog cannot be
-// filled from, a failure. None of the three throws.
+// filled from, a failure. The dialog is unloaded again before they return. None of the three
+// throws: a failure is shown in a message box.
 //
 // What the dialog needs of the manager is the ProtocolEditorOwner below; the manager
 // implements it (or hands over a small adapter). Every change to the file needs the person's
@@ -33,8 +35,8 @@ struct ProtocolDefinition;
 namespace zent::manager {
 
 // The recording view's texts as the manager shows them; read when a new protocol is made
-// from a recording (the current protocol is Recorded). The family and unit length are the
-// engine's DecoderState (GenericKind, UnitLength), which the dialog reads itself.
+// from a recording (the current protocol is Recorded). The family found by the timing
+// analysis is the engine's GenericKind, which the dialog reads itself.
 struct RecordingFields {
     std::string Code;         // CodeStr: "G" and the bits
     std::string BitCount;     // BitNr
