@@ -7,6 +7,7 @@
 #include <chrono>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ struct RecordedSignal {
     // starts, as the calibration finds one (at ProcDelay 10 some starts give no code).
     std::int32_t MonitorProcDelay = 10;
 };
+
+inline void PrintTo(const RecordedSignal& s, std::ostream* out) { *out << s.Name; }
 
 inline std::vector<std::int32_t> FixtureSignal(const std::string& file) {
     std::ifstream in(std::string(ZENT_DECODE_FIXTURES) + "/" + file);

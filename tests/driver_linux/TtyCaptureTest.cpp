@@ -27,6 +27,7 @@ struct Receiver {
     bool highDuringMark;  // the line's level while a mark is received
 };
 const Receiver kStandard{"Standard", false};
+void PrintTo(const Receiver& r, std::ostream* out) { *out << r.name; }
 const Receiver kIrMouse{"IrMouse", true};
 
 // Opens the port with the receiver's line idle.

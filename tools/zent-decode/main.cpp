@@ -29,8 +29,6 @@ constexpr int kExitDecoded = 0;
 constexpr int kExitNotDecoded = 1;
 constexpr int kExitBadInput = 2;
 
-constexpr std::size_t kRecordingBytes = 1000;
-constexpr std::size_t kMonitorBytes = 510;
 constexpr std::int64_t kTickMicros = 2000;
 // A live monitor gives up after this many ticks without a code (about 20 s with the captures).
 constexpr int kMostLiveTicks = 10'000;
@@ -165,15 +163,20 @@ void PrintDecoded(const DecodedCommand& d) {
               << (d.Found ? d.ProtocolName + "&" + d.CommandName : std::string("?")) << "\n";
 }
 
-int Record(zent::driver::Kavrin& driver, zent::engine::ZentMod& engine, std::int32_t procDelay,
-           bool irMouse = false) {
-    std::string buffer(kRecordingBytes, '\0');
-    const auto length = static_cast<std::int32_t>(kRecordingBytes);
-    if ((irMouse ? driver.IRRecordN(buffer, procDelay, length) : driver.IRRecord(buffer, procDelay, length)) == 0) {
+// The receiver the configuration's ITYPE= names (the standard one without a file).
+std::int16_t ReceiverKindOf(const zent::engine::ZentMod& engine) {
+    return zent::engine::SplitInterfaceType(engine.Settings.InterfaceType).IRMouseReceiver
+               ? zent::engine::kIRMouseReceiver
+               : zent::engine::kStandardReceiver;
+}
+
+int Record(zent::engine::ZentMod& engine) {
+    const zent::engine::RecordingCapture capture = engine.CaptureRecording(ReceiverKindOf(engine));
+    if (capture.Result == 0) {
         std::cout << "nothing was received\n";
         return kExitNotDecoded;
     }
-    const std::optional<std::string> trimmed = zent::engine::TrimRecording(buffer);
+    const std::optional<std::string> trimmed = zent::engine::TrimRecording(capture.Buffer);
     if (!trimmed) {
         std::cout << "the recording is shorter than 50 bytes\n";
         return kExitNotDecoded;
@@ -210,42 +213,19 @@ bool PrintMonitorCapture(std::int64_t atMicros, const MonitorDecode& d) {
 }
 
 // Ticks while the signal lasts: an active line is captured and decoded.
-int Monitor(zent::sim::SimKavrin& sim, zent::engine::ZentMod& engine, std::int32_t procDelay,
-            std::int64_t signalEnd) {
+int Monitor(zent::sim::SimKavrin& sim, zent::engine::ZentMod& engine, std::int64_t signalEnd) {
     const std::int64_t start = sim.NowMicros();
     while (sim.NowMicros() <= signalEnd) {
-        const bool active = sim.DCD() == 0;
-        if (active) {
+        if (!engine.ReceiverIdle()) {
             const std::int64_t at = sim.NowMicros() - start;
-            std::string capture(kMonitorBytes, '\0');
-            sim.IRMonitor(capture, procDelay);
-            if (PrintMonitorCapture(at, engine.DecodeMonitorCapture(capture))) return kExitDecoded;
+            if (PrintMonitorCapture(at, engine.DecodeMonitorCapture(engine.CaptureMonitorSamples()))) {
+                return kExitDecoded;
+            }
         }
         sim.AdvanceMicros(kTickMicros);
     }
     std::cout << "no capture gave a code\n";
     return kExitNotDecoded;
-}
-
-// The engine on the driver with the configuration file's settings; the ProcDelay to use, or
-// none after saying why the file or its value cannot be used.
-std::optional<std::int32_t> SetUpEngine(const Options& options, zent::engine::ZentMod& engine) {
-    if (options.Config) {
-        try {
-            engine.LoadConfig();
-        } catch (const zent::engine::ZentError& e) {
-            std::cerr << "zent-decode: cannot load " << options.Config->string() << ": " << e.Description
-                      << "\n";
-            return std::nullopt;
-        }
-        engine.ReadGeneralSettings();
-    }
-    const std::int32_t procDelay = options.ProcDelay.value_or(engine.Settings.ProcDelay);
-    if (procDelay < 0 || procDelay > zent::sim::kLargestProcDelay) {
-        std::cerr << "zent-decode: PROCDELAY= " << procDelay << " is outside 0..100\n";
-        return std::nullopt;
-    }
-    return procDelay;
 }
 
 std::filesystem::path ConfigFile(const Options& options) { return options.Config.value_or("tovrel.cfg"); }
@@ -255,13 +235,37 @@ std::filesystem::path ConfigFolder(const Options& options) {
     return folder.empty() ? "." : folder;
 }
 
+// The engine's settings from the configuration file and the options: false after saying why
+// the file or its PROCDELAY= cannot be used.
+bool SetUpEngine(const Options& options, zent::engine::ZentMod& engine) {
+    if (options.Config) {
+        try {
+            engine.LoadConfig();
+        } catch (const zent::engine::ZentError& e) {
+            std::cerr << "zent-decode: cannot load " << options.Config->string() << ": " << e.Description
+                      << "\n";
+            return false;
+        }
+        engine.ReadGeneralSettings();
+    }
+    const std::int32_t procDelay = options.ProcDelay.value_or(engine.Settings.ProcDelay);
+    if (procDelay < 0 || procDelay > zent::sim::kLargestProcDelay) {
+        std::cerr << "zent-decode: PROCDELAY= " << procDelay << " is outside 0..100\n";
+        return false;
+    }
+    engine.Settings.ProcDelay = static_cast<std::int16_t>(procDelay);
+    return true;
+}
+
 int Decode(const Options& options, const std::vector<std::int32_t>& signal) {
     zent::sim::SimKavrin sim;
     sim.SetJitterMicros(options.Jitter);
     zent::engine::ZentMod engine(ConfigFolder(options), sim, ConfigFile(options).filename().string());
-    const std::optional<std::int32_t> setUp = SetUpEngine(options, engine);
-    if (!setUp) return kExitBadInput;
-    const std::int32_t procDelay = *setUp;
+    if (!SetUpEngine(options, engine)) return kExitBadInput;
+    const std::int32_t procDelay = engine.Settings.ProcDelay;
+    if (ReceiverKindOf(engine) == zent::engine::kIRMouseReceiver) {
+        sim.SetReceiverKind(zent::sim::ReceiverKind::IrMouse);
+    }
     const zent::sim::SimStatus put = sim.PutSignal(signal);
     if (!put.Ok) {
         std::cerr << "zent-decode: " << put.Error << "\n";
@@ -271,17 +275,12 @@ int Decode(const Options& options, const std::vector<std::int32_t>& signal) {
     for (std::int32_t d : signal) length += d;
     std::cout << "sampled at PROCDELAY " << procDelay << ", one sample every "
               << sim.SamplePeriodMicros(procDelay) << " us\n";
-    return options.Monitor ? Monitor(sim, engine, procDelay, sim.NowMicros() + length)
-                           : Record(sim, engine, procDelay);
+    return options.Monitor ? Monitor(sim, engine, sim.NowMicros() + length) : Record(engine);
 }
 
 // The real driver the options choose, or null after saying why there is none.
-std::unique_ptr<zent::linux_driver::LinuxKavrin> MakeLiveDriver(const Options& options) {
-    const zent::linux_driver::DriverChoiceParse choice = zent::linux_driver::ParseDriverChoice(*options.Driver);
-    if (!choice.Ok) {
-        std::cerr << "zent-decode: " << choice.Error << "\n";
-        return nullptr;
-    }
+std::unique_ptr<zent::linux_driver::LinuxKavrin> MakeLiveDriver(const Options& options,
+                                                                const zent::linux_driver::DriverChoice& choice) {
     zent::linux_driver::PortMap ports;
     if (options.PortMapFile) {
         const std::optional<std::string> text = ReadInput(options.PortMapFile->string());
@@ -295,27 +294,21 @@ std::unique_ptr<zent::linux_driver::LinuxKavrin> MakeLiveDriver(const Options& o
         ports = parsed.Map;
     }
     try {
-        return zent::linux_driver::MakeLinuxDriver(choice.Choice, ports);
+        return zent::linux_driver::MakeLinuxDriver(choice, ports);
     } catch (const zent::linux_driver::DriverUnavailable& e) {
         std::cerr << "zent-decode: " << e.what() << "\n";
         return nullptr;
     }
 }
 
-// Ticks as the receive monitor does until a capture gives a code.
-int MonitorLive(zent::driver::Kavrin& driver, zent::engine::ZentMod& engine, std::int32_t procDelay,
-                bool irMouse) {
-    const std::int32_t idleLevel = irMouse ? 0 : 1;
+// Ticks as the receive monitor does, in real time, until a capture gives a code.
+int MonitorLive(zent::driver::Kavrin& driver, zent::engine::ZentMod& engine) {
     for (int tick = 0; tick < kMostLiveTicks; ++tick) {
-        if (driver.DCD() != idleLevel) {
-            std::string capture(kMonitorBytes, '\0');
-            if (irMouse) {
-                driver.IRMonitorN(capture, procDelay);
-            } else {
-                driver.IRMonitor(capture, procDelay);
-            }
+        if (!engine.ReceiverIdle()) {
             const std::int64_t at = static_cast<std::int64_t>(tick) * kTickMicros;
-            if (PrintMonitorCapture(at, engine.DecodeMonitorCapture(capture))) return kExitDecoded;
+            if (PrintMonitorCapture(at, engine.DecodeMonitorCapture(engine.CaptureMonitorSamples()))) {
+                return kExitDecoded;
+            }
         }
         driver.uDelay(static_cast<std::int32_t>(kTickMicros));
     }
@@ -325,30 +318,26 @@ int MonitorLive(zent::driver::Kavrin& driver, zent::engine::ZentMod& engine, std
 
 // Captures a remote through the real receiver and decodes it.
 int DecodeLive(const Options& options) {
-    const std::unique_ptr<zent::linux_driver::LinuxKavrin> driver = MakeLiveDriver(options);
+    const zent::linux_driver::DriverChoiceParse choice = zent::linux_driver::ParseDriverChoice(*options.Driver);
+    if (!choice.Ok) {
+        std::cerr << "zent-decode: " << choice.Error << "\n";
+        return kExitBadInput;
+    }
+    const std::unique_ptr<zent::linux_driver::LinuxKavrin> driver = MakeLiveDriver(options, choice.Choice);
     if (!driver) return kExitBadInput;
     zent::engine::ZentMod engine(ConfigFolder(options), *driver, ConfigFile(options).filename().string());
-    const std::optional<std::int32_t> procDelay = SetUpEngine(options, engine);
-    if (!procDelay) return kExitBadInput;
-    const bool irMouse = engine.Settings.InterfaceType >= zent::driver::kIrMouseFlag;
-    const bool serial = zent::linux_driver::ParseDriverChoice(*options.Driver).Choice.Kind ==
-                        zent::linux_driver::DriverChoice::Backend::Tty;
-    if (serial) {
-        const std::int32_t port = options.Port.value_or(engine.Settings.ComPort);
-        if (driver->OpenCom(port) != 1) {
+    if (!SetUpEngine(options, engine)) return kExitBadInput;
+    if (choice.Choice.Kind == zent::linux_driver::DriverChoice::Backend::Tty) {
+        if (options.Port) engine.Settings.ComPort = *options.Port;
+        if (driver->OpenCom(engine.Settings.ComPort) != 1) {
             std::cerr << "zent-decode: " << driver->LastError() << "\n";
             return kExitBadInput;
         }
-        // The receiver takes its power from the lines, as the plug-in sets them.
-        driver->RTS(zent::driver::kOn);
-        if (irMouse) {
-            driver->TXD(zent::driver::kOff);
-            driver->DTR(zent::driver::kOn);
-        }
+        engine.SetIdleLines();  // the receiver takes its power from RTS
     }
-    std::cerr << "zent-decode: listening at PROCDELAY " << *procDelay << ": press a key on the remote\n";
-    const int result = options.Monitor ? MonitorLive(*driver, engine, *procDelay, irMouse)
-                                       : Record(*driver, engine, *procDelay, irMouse);
+    std::cerr << "zent-decode: listening at PROCDELAY " << engine.Settings.ProcDelay
+              << ": press a key on the remote\n";
+    const int result = options.Monitor ? MonitorLive(*driver, engine) : Record(engine);
     if (!driver->LastError().empty()) std::cerr << "zent-decode: " << driver->LastError() << "\n";
     return result;
 }
