@@ -1,10 +1,11 @@
-// The web event table page, compared as a whole with the pages kept in fixtures/.
+// The web event table page as the host asks for it, compared as a whole with the pages kept
+// in fixtures/.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "TestTable.h"
+#include "InputBench.h"
 #include "zent/input/EventTablePage.h"
 
 namespace zent::input {
@@ -28,24 +29,42 @@ clsZentEvent Row(std::string id, std::string name, std::string description, std:
 
 class EventTablePageTest : public ::testing::Test {
 protected:
-    testing::TestTable table;
+    // The host's two page members on the control whose database holds these rows.
+    std::pair<std::string, std::string> Pages(const std::vector<clsZentEvent>& rows) {
+        bench.WriteConfig(testing::TestConfig(testing::QuietKeys()));
+        for (const clsZentEvent& row : rows) bench.StoreEvent(row);
+        Zent& control = bench.Create();
+        control.InputInitialise(nullptr);
+        host::WebRequest request;
+        request.Method = "POST";
+        request.FormText = "<b>posted</b>";  // never read
+        std::string get = "old";
+        std::string post = "old";
+        EXPECT_EQ(control.InputGetHTMLPage(get, request, 1, 800, 600), 1);
+        EXPECT_EQ(control.InputPostHTMLPage(post, request, 1, 800, 600), 1);
+        return {get, post};
+    }
+
+    testing::InputBench bench;
 };
 
 TEST_F(EventTablePageTest, EmptyTableGivesTheHeaderRowOnly) {
-    EXPECT_EQ(EventTablePage(table.Table(), PageRequest::Get), Fixture("empty_get.html"));
+    EXPECT_EQ(Pages({}).first, Fixture("empty_get.html"));
 }
 
 TEST_F(EventTablePageTest, TwoRowsInTableOrder) {
-    table.AddRow(Row("17", "TV on", "Power key of the TV remote", "NEC&Power", true, 0));
-    table.AddRow(Row("4", "Louder", "", "SONY&VolUp", false, 3));
-    EXPECT_EQ(EventTablePage(table.Table(), PageRequest::Get), Fixture("two_rows_get.html"));
-    EXPECT_EQ(EventTablePage(table.Table(), PageRequest::Post), Fixture("two_rows_post.html"));
+    const auto [get, post] =
+        Pages({Row("17", "TV on", "Power key of the TV remote", "NEC&Power", true, 0),
+               Row("4", "Louder", "", "SONY&VolUp", false, 3)});
+    EXPECT_EQ(get, Fixture("two_rows_get.html"));
+    EXPECT_EQ(post, Fixture("two_rows_post.html"));
 }
 
 TEST_F(EventTablePageTest, MarkupInACellIsShownAsText) {
-    table.AddRow(Row("\">9", "<script>alert(\"x\")</script>", "Tom & Jerry's <b>", "NEC&Power",
-                     true, 0));
-    EXPECT_EQ(EventTablePage(table.Table(), PageRequest::Get), Fixture("markup_row_get.html"));
+    EXPECT_EQ(Pages({Row("\">9", "<script>alert(\"x\")</script>", "Tom & Jerry's <b>",
+                         "NEC&Power", true, 0)})
+                  .first,
+              Fixture("markup_row_get.html"));
 }
 
 TEST(HtmlEscapedTest, OnlyTheFourMarkupCharactersChange) {
