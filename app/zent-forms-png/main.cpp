@@ -14,8 +14,12 @@
 #include <string_view>
 #include <system_error>
 
+#include "zent/dbinit/EventDatabaseSetup.h"
 #include "zent/editor/frmEvent.h"
 #include "zent/engine/ZentMod.h"
+#include "zent/events/Data.h"
+#include "zent/events/EventTable.h"
+#include "zent/input/Zent.h"
 #include "zent/output/frmConfigure.h"
 #include "zent/sim/SimKavrin.h"
 #include "zent/ui/qt/QtRender.h"
@@ -50,6 +54,36 @@ bool RenderConfigure(ui::UiHost& host, engine::ZentMod& engine, const fs::path& 
     bool written = false;
     RenderWhenShown(*form, form->OKButton, png, written);
     form->ShowDialog();
+    return written;
+}
+
+// The input plug-in's status panel as the host shows it: three stored events, monitoring on.
+bool RenderInputPanel(ui::UiHost& host, sim::SimKavrin& driver, const fs::path& folder,
+                      const fs::path& png) {
+    std::error_code error;
+    fs::copy_file(ZENT_INPUT_PANEL_PICTURE, folder / input::kPanelPictureFile,
+                  fs::copy_options::overwrite_existing, error);
+    dbinit::SetUpEventDatabase(folder / events::kInputDatabaseFile);
+    {
+        events::Data data(folder, events::kInputDatabaseFile);
+        data.Initialise();
+        const events::clsZentEvent rows[] = {
+            {"17", "TV on", "Power key of the TV remote", "NEC&Power", true, 0},
+            {"18", "Louder", "Volume up in the kitchen", "SONY&VolUp", true, 3},
+            {"19", "Standby", "Everything off", "RC5&Standby", false, 0}};
+        for (const auto& row : rows) events::InsertEventRow(data.Connection(), row);
+    }
+    struct NoHost : host::IInputEventSink {
+        void TriggerInputEvent(host::HalvaneEvent&) override {}
+        void TriggerInputErrorCondition(host::HalvaneError&, bool&) override {}
+    } events;
+    input::Zent control({driver, host, folder, "http://127.0.0.1:8080", events, nullptr});
+    control.InputInitialise(nullptr);
+    control.InputStartMonitoring();
+    control.Panel().Resize(9600, 4800);
+    const bool written = ui::qt::RenderToPng(control.Panel(), png.string());
+    if (written) std::cout << png.string() << '\n';
+    control.InputStopMonitoring();
     return written;
 }
 
@@ -95,6 +129,7 @@ int main(int argc, char** argv) {
 
         ok &= RenderEditor(host, engine, editor::EditorFlavour::Input, 1, out / "frmEvent-input.png");
         ok &= RenderEditor(host, engine, editor::EditorFlavour::Output, 0, out / "frmEvent-output.png");
+        ok &= RenderInputPanel(host, driver, scratch, out / "InputZent-panel.png");
         try {
             ok &= RenderConfigure(host, engine, out / "frmConfigure.png");
         } catch (const engine::ZentError& e) {
