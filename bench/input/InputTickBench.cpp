@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "ConfigFixture.h"
+#include "IdleKavrin.h"
 #include "MonitorFixtures.h"
 #include "zent/dbinit/EventDatabaseSetup.h"
 #include "zent/events/Data.h"
@@ -23,7 +24,7 @@ using namespace zent;
 constexpr int kRows = 1000;
 
 // A driver whose captures are a recorded buffer and whose other calls take no time.
-class ReplayKavrin : public sim::SimKavrin {
+class ReplayKavrin : public bench::IdleKavrin {
 public:
     explicit ReplayKavrin(std::string capture) : m_capture(std::move(capture)) {}
     bool LineActive = true;
@@ -33,10 +34,6 @@ public:
         buffer.assign(m_capture, 0, buffer.size());
         return 1;
     }
-    std::int32_t RTS(std::int32_t) override { return 1; }
-    std::int32_t TXD(std::int32_t) override { return 1; }
-    std::int32_t uDelay(std::int32_t) override { return 1; }
-    std::int32_t SpeakBeep(std::int32_t, std::int32_t) override { return 1; }
 
 private:
     std::string m_capture;
