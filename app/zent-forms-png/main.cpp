@@ -22,6 +22,7 @@
 #include "zent/events/EventTable.h"
 #include "zent/output/Zent.h"
 #include "zent/engine/ZentMod.h"
+#include "zent/input/Zent.h"
 #include "zent/manager/NewProtocol.h"
 #include "zent/output/frmConfigure.h"
 #include "zent/sim/SimKavrin.h"
@@ -136,6 +137,36 @@ bool RenderOutputPanel(ui::UiHost& host, const fs::path& scratch, const fs::path
     return written;
 }
 
+// The input plug-in's status panel as the host shows it: three stored events, monitoring on.
+bool RenderInputPanel(ui::UiHost& host, sim::SimKavrin& driver, const fs::path& folder,
+                      const fs::path& png) {
+    std::error_code error;
+    fs::copy_file(fs::path(ZENT_DATA_DIR) / input::kPanelPictureFile,
+                  folder / input::kPanelPictureFile, fs::copy_options::overwrite_existing, error);
+    dbinit::SetUpEventDatabase(folder / events::kInputDatabaseFile);
+    {
+        events::Data data(folder, events::kInputDatabaseFile);
+        data.Initialise();
+        const events::clsZentEvent rows[] = {
+            {"17", "TV on", "Power key of the TV remote", "NEC&Power", true, 0},
+            {"18", "Louder", "Volume up in the kitchen", "SONY&VolUp", true, 3},
+            {"19", "Standby", "Everything off", "RC5&Standby", false, 0}};
+        for (const auto& row : rows) events::InsertEventRow(data.Connection(), row);
+    }
+    struct QuietInputHost : host::IInputEventSink {
+        void TriggerInputEvent(host::HalvaneEvent&) override {}
+        void TriggerInputErrorCondition(host::HalvaneError&, bool&) override {}
+    } events;
+    input::Zent control({driver, host, folder, "http://127.0.0.1:8080", events, nullptr});
+    control.InputInitialise(nullptr);
+    control.InputStartMonitoring();
+    control.Panel().Resize(9600, 4800);
+    const bool written = ui::qt::RenderToPng(control.Panel(), png.string());
+    if (written) std::cout << png.string() << '\n';
+    control.InputStopMonitoring();
+    return written;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,6 +209,7 @@ int main(int argc, char** argv) {
 
         ok &= RenderEditor(host, engine, editor::EditorFlavour::Input, 1, out / "frmEvent-input.png");
         ok &= RenderEditor(host, engine, editor::EditorFlavour::Output, 0, out / "frmEvent-output.png");
+        ok &= RenderInputPanel(host, driver, scratch, out / "InputZent-panel.png");
         try {
             ok &= RenderConfigure(host, engine, out / "frmConfigure.png");
             ok &= RenderProtocolEditor(host, engine, out);
