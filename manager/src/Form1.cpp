@@ -60,6 +60,12 @@ void Form1::Form_Load() {
         for (int zone = 1; zone <= kZones; ++zone) Zone.AddItem(std::to_string(zone));
     });
     m_windowFullSize = true;
+    // Checked before any step writes the file: a save of a text without its [END] line would
+    // cut off what follows its last ']'.
+    if (!ConfigurationComplete()) {
+        ReportBrokenConfiguration();
+        return;  // the window is closed; touching it now would open it again
+    }
     Skipping([this] { ListAvailableCOM(); });
     Skipping([this] {
         const engine::InterfaceParts parts = engine::SplitInterfaceType(m_engine.Settings.InterfaceType);
@@ -74,12 +80,7 @@ void Form1::Form_Load() {
         Beep(5000, 50);
     });
     Skipping([this] { ShowZonbo(); });
-    bool listed = false;
-    Skipping([this, &listed] { listed = FillProtocolList(); });
-    if (!listed) {
-        ReportBrokenConfiguration();
-        return;  // the window is closed; touching it now would open it again
-    }
+    Skipping([this] { FillProtocolList(); });
     Skipping([this] { ProcDelayparameter.SetCaption(std::to_string(m_engine.Settings.ProcDelay)); });
     Skipping([this] { Protocol.SetListIndex(m_engine.Settings.ProtocolIndex); });
     Skipping([this] {
@@ -129,17 +130,17 @@ void Form1::ShowZonbo() {
     }
 }
 
-bool Form1::FillProtocolList() {
-    Protocol.Clear();
+bool Form1::ConfigurationComplete() const {
     const std::string& text = m_engine.ConfigText;
     const engine::Position general = engine::FindAfter("[General]", text, 1);
-    if (general == 0) return false;
-    // Only an [END] line (exact letter case) after [General] ends the list; without one the
-    // configuration is broken.
-    if (text.find("\n[END]", static_cast<std::size_t>(general)) == std::string::npos) return false;
+    // Only an [END] line (exact letter case) after [General] ends the protocol list.
+    return general != 0 && text.find("\n[END]", static_cast<std::size_t>(general)) != std::string::npos;
+}
+
+void Form1::FillProtocolList() {
+    Protocol.Clear();
     for (const std::string& name : m_engine.ListProtocols()) Protocol.AddItem(name);
     Protocol.AddItem("Recorded");
-    return true;
 }
 
 void Form1::ReportBrokenConfiguration() {

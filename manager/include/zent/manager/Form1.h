@@ -150,7 +150,8 @@ private:
     void ShowTransmitter(std::int32_t transmitterLine);
     void ShowZonbo();
     // False when the configuration has no [General] or no [END] section.
-    bool FillProtocolList();
+    bool ConfigurationComplete() const;
+    void FillProtocolList();
     void ReportBrokenConfiguration();
 
     // Settings handlers (Form1.cpp, Form1Ports.cpp).
