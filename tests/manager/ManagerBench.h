@@ -42,6 +42,16 @@ inline std::vector<std::int32_t> NecFrame(const std::string& bits) {
     return durations;
 }
 
+// One SONY frame: leader, then a space and a mark of one (0) or two (1) units per bit.
+inline std::vector<std::int32_t> SonyFrame(const std::string& bits) {
+    std::vector<std::int32_t> durations = {2200};
+    for (char bit : bits) {
+        durations.push_back(550);
+        durations.push_back(bit == '1' ? 1100 : 550);
+    }
+    return durations;
+}
+
 // The signal the transmitter sends for a stored protocol's code (frame and repetitions).
 inline std::vector<std::int32_t> Encoded(const std::string& protocol, std::string bits) {
     engine::testing::AirBench encoder;
