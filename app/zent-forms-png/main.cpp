@@ -1,7 +1,9 @@
 // zent-forms-png [folder] [tovrel.cfg]: shows the event editor (input plug-in, editing an
-// event with the Zonbo interface on; output plug-in, adding one) and the hardware dialog on
-// the simulated interface, renders each offscreen to a PNG in folder while it is shown, and
-// prints the files' paths. The configuration is copied to a scratch folder first, so the
+// event with the Zonbo interface on; output plug-in, adding one), the hardware dialog and
+// the remote manager on the simulated interface, renders each offscreen to a PNG in folder
+// while it is shown, and prints the files' paths. The remote manager is pictured after
+// recording a NEC, a SONY and an RC5 remote (full size and compact), and with the message a
+// broken configuration gives. The configuration is copied to a scratch folder first, so the
 // dialogs' writes never touch the given file.
 #include <QApplication>
 #include <QDir>
@@ -16,6 +18,7 @@
 
 #include "zent/editor/frmEvent.h"
 #include "zent/engine/ZentMod.h"
+#include "ManagerPictures.h"
 #include "zent/output/frmConfigure.h"
 #include "zent/sim/SimKavrin.h"
 #include "zent/ui/qt/QtRender.h"
@@ -60,9 +63,10 @@ int main(int argc, char** argv) {
         const bool help = std::string_view(argv[1]) == "--help";
         (help ? std::cout : std::cerr)
             << "usage: zent-forms-png [FOLDER [CONFIG]]\n"
-               "Shows the event editor and the hardware dialog on the simulated interface and\n"
-               "writes a PNG of each into FOLDER (default: the temporary folder), using CONFIG\n"
-               "(default: the shipped tovrel.cfg).\n";
+               "Shows the event editor, the hardware dialog and the remote manager (after\n"
+               "recording NEC, SONY and RC5 signals, and with a broken configuration) on the\n"
+               "simulated interface and writes a PNG of each into FOLDER (default: the\n"
+               "temporary folder), using CONFIG (default: the shipped tovrel.cfg).\n";
         return help ? EXIT_SUCCESS : 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -97,6 +101,28 @@ int main(int argc, char** argv) {
         ok &= RenderEditor(host, engine, editor::EditorFlavour::Output, 0, out / "frmEvent-output.png");
         try {
             ok &= RenderConfigure(host, engine, out / "frmConfigure.png");
+        } catch (const engine::ZentError& e) {
+            std::cerr << "zent-forms-png: " << e.Description << '\n';
+            ok = false;
+        }
+    }
+    {
+        // The remote manager works on the plug-in's settings as loaded, Zonbo interface off.
+        sim::SimKavrin driver;
+        ui::qt::QtUiHost host("Zent");
+        engine::ZentMod engine(scratch, driver);
+        try {
+            engine.LoadConfig();
+            engine.ReadGeneralSettings();
+            const fs::path signalFolder(ZENT_SIGNALS_FOLDER);
+            ok &= forms_png::RenderRecordings(
+                host, engine, driver,
+                {{"Form1-nec", signalFolder / "nec-new-code.txt"},
+                 {"Form1-sony", fs::path(ZENT_SONY_SIGNAL)},
+                 {"Form1-rc5", signalFolder / "rc5-standby.txt"}},
+                out);
+            ok &= forms_png::RenderConfigurationError(host, driver, scratch,
+                                                      out / "Form1-configuration-error.png");
         } catch (const engine::ZentError& e) {
             std::cerr << "zent-forms-png: " << e.Description << '\n';
             ok = false;

@@ -45,6 +45,7 @@ Form1::Form1(ui::UiHost& host, engine::ZentMod& engine, ManagerSettings settings
 
 void Form1::Form_Load() {
     m_configurationBroken = false;
+    m_saveFailureShown = false;
     m_engine.ValidationState.Validated = false;
     m_engine.ValidationState.PendingCount = 0;
     Skipping([this] {
@@ -155,14 +156,28 @@ void Form1::ReportBrokenConfiguration() {
 
 void Form1::OKButton_Click() {
     m_engine.Driver().DTR(kOff);
-    m_engine.SaveConfig();
+    SaveOrTell();
     if (m_protocolEditor != nullptr && m_protocolEditor->Loaded()) m_protocolEditor->Unload();
     Unload();
 }
 
 void Form1::Form_Unload() {
     // The COM port stays open: the plug-in sets its lines again when the window returns.
-    if (!m_configurationBroken) m_engine.SaveConfig();
+    if (!m_configurationBroken) SaveOrTell();
+}
+
+void Form1::SaveOrTell() {
+    // The window closes all the same; the person must know that the file kept its old text.
+    try {
+        m_engine.SaveConfig();
+    } catch (const std::exception& e) {
+        // Closing with OK saves twice; one message is enough.
+        if (m_saveFailureShown) return;
+        m_saveFailureShown = true;
+        Host().MsgBox("The configuration file " + m_engine.ConfigPath().string() +
+                          " could not be saved: " + e.what(),
+                      ui::MsgBoxButtons::OkOnly, ui::MsgBoxIcon::Exclamation);
+    }
 }
 
 // --- receiver kind ----------------------------------------------------------------------------

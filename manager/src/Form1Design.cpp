@@ -58,7 +58,7 @@ void Form1::LayOut() {
     SendCmd.SetToolTipText("The IR command to be send");
     Place(Zone, 2400, 480, 735, kBox);
     Zone.SetToolTipText("Zonbo Interface zone selection");
-    Captioned(ZonboCheckbox, "Zonbo", 3480, 480, 690);
+    Captioned(ZonboCheckbox, "Zonbo", 3240, 480, 900);
     ZonboCheckbox.SetToolTipText("Checked if Zonbo interface is available");
     Captioned(TxDCheckBox, "TxD", 6000, 480, 735);
     TxDCheckBox.SetToolTipText(
@@ -68,12 +68,12 @@ void Form1::LayOut() {
     ReceiverType.SetToolTipText("Receiver interface type (IRMouse/Standard DCD)");
 
     // Rows 600 to 840. The line-pattern list stands left of the OK button, which would cover
-    // it at the button's own left edge; the size button sits high enough for the compact
-    // window to show it whole.
+    // it at the button's own left edge, two entries high; the size button sits high enough for
+    // the compact window to show it whole.
     Captioned(IrDACheckBox, "IrDA", 6000, 720, 735);
     IrDACheckBox.SetToolTipText(
         "If selected, the selected port is considered as IrDA port (Virtual COM)");
-    Place(TestListBox, 6780, 720, 615, kBox);
+    Place(TestListBox, 6780, 450, 615, 600);
     Captioned(OKButton, "OK", 7440, 720, 735, kBox);
     OKButton.SetToolTipText("Click here to exit the configuration window");
     Captioned(MinButton, "", 2760, 780, 375, 195);

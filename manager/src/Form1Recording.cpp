@@ -37,6 +37,16 @@ std::string Decimal(const std::optional<std::int16_t>& value) {
     return value ? std::to_string(*value) : std::string();
 }
 
+// A caption shows '&' only when doubled; a single one would mark an access key.
+std::string Literally(const std::string& text) {
+    std::string caption;
+    for (char c : text) {
+        caption += c;
+        if (c == '&') caption += '&';
+    }
+    return caption;
+}
+
 bool OnlyZeros(const std::string& buffer) {
     return std::all_of(buffer.begin(), buffer.end(), [](char c) { return c == '\0'; });
 }
@@ -133,7 +143,7 @@ void Form1::RecordCommand() {
         return;
     }
     if (d.Found) {
-        IRCommand.SetCaption(d.ProtocolName + "&" + d.CommandName);
+        IRCommand.SetCaption(Literally(d.ProtocolName + "&" + d.CommandName));
         CodeStr.SetBackColor(ui::kButtonFace);
         if (m_engine.Settings.BeepOn) {
             Beep(2000, 50);

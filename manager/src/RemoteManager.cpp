@@ -20,13 +20,20 @@ public:
             m_form->Load();
             if (m_form->Loaded()) m_form->ShowModal();
         } catch (const std::exception&) {
-            // A failed save at closing has nobody to tell but the plug-in, which goes on with
-            // the engine state the window left.
-            if (m_form->Loaded()) m_form->Unload();
+            // A failed save at closing has nobody to tell; the plug-in goes on with the engine
+            // state the window left, and the window is closed whatever happens.
+            CloseQuietly();
         }
     }
 
 private:
+    void CloseQuietly() noexcept {
+        try {
+            if (m_form->Loaded()) m_form->Unload();
+        } catch (const std::exception&) {
+        }
+    }
+
     std::unique_ptr<Form1> m_form;
 };
 

@@ -171,6 +171,18 @@ TEST(Form1Closing, TheCloseBoxSavesToo) {
     EXPECT_NE(bench.folder.ReadConfig().find("PROTOCOL= 2"), std::string::npos);
 }
 
+TEST(Form1Closing, AFailedSaveIsShownAndTheWindowClosesAllTheSame) {
+    ManagerBench bench;
+    Form1& form = bench.Open();
+    std::filesystem::remove(bench.folder.ConfigPath());
+    std::filesystem::create_directory(bench.folder.ConfigPath());  // nothing can replace it
+    form.OKButton.UserClick();
+    EXPECT_FALSE(form.Loaded());
+    ASSERT_EQ(bench.ui.MessageBoxes().size(), 1U) << "one message for the two saves";
+    EXPECT_NE(bench.ui.MessageBoxes()[0].prompt.find("could not be saved"), std::string::npos);
+    EXPECT_EQ(bench.ui.MessageBoxes()[0].icon, ui::MsgBoxIcon::Exclamation);
+}
+
 TEST(Form1Closing, TheOKButtonUnloadsTheProtocolEditor) {
     ManagerBench bench;
     Form1& form = bench.Open();

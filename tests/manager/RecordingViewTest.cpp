@@ -107,7 +107,7 @@ TEST_F(BeepingRecording, AStoredCommandIsRecognisedOnTheFirstPressAndSelected) {
     bench.engine.ValidationState = {false, 1, "0110"};
     EXPECT_EQ(BeepsOf(Encoded("SONY", "101010010000")),
               (std::vector<sim::Beep>{{5000, 50}, {2000, 50}, {5000, 50}}));
-    EXPECT_EQ(form.IRCommand.Caption(), "SONY&Power");
+    EXPECT_EQ(form.IRCommand.Caption(), "SONY&&Power") << "shown as SONY&Power";
     EXPECT_EQ(form.Protocol.Text(), "SONY");
     EXPECT_EQ(form.SendCmd.Text(), "Power");
     EXPECT_EQ(form.CodeStr.Text(), "G101010010000");
@@ -135,7 +135,7 @@ TEST_F(Recording, AnRc5CommandShowsItsToggleAndStoresTheClearedCode) {
     EXPECT_EQ(form.AddrVal.Caption(), "5");
     EXPECT_EQ(form.CmdVal.Caption(), "76");
     EXPECT_EQ(form.GType.Caption(), "0");
-    EXPECT_EQ(form.IRCommand.Caption(), "RC5&Standby");
+    EXPECT_EQ(form.IRCommand.Caption(), "RC5&&Standby");
     EXPECT_EQ(form.Protocol.Text(), "RC5");
     EXPECT_EQ(form.SendCmd.Text(), "Standby");
 }
@@ -206,7 +206,7 @@ TEST_F(Recording, ACaptureEndingInItsLastThirtyBytesIsAnalysedWhole) {
     EXPECT_EQ(bench.engine.Recording.Buffer.size(), engine::kRecordingBytes);
     EXPECT_EQ(form.HScroll1.Max(), 16 - 8 * 1000);
     EXPECT_EQ(form.GProt.Caption(), "SONY");
-    EXPECT_EQ(form.IRCommand.Caption(), "SONY&Power");
+    EXPECT_EQ(form.IRCommand.Caption(), "SONY&&Power");
 }
 
 TEST_F(Recording, TheScrollBarRunsFromTheFirstToTheLastSample) {

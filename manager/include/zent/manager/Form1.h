@@ -8,6 +8,9 @@
 // sets a check box, option, list selection or scroll value runs that control's handler when
 // the value changes (the toolkit's change rule); the opening procedure relies on it.
 //
+// Captions show a literal '&' doubled: the recognised command "SONY&Power" is the caption
+// "SONY&&Power".
+//
 // Not handled here: storing and deleting commands (SaveCmdButton, DeleteCmdButton), the
 // protocol editor's menu entries (FileNewMenu, EditMenu, ProtoDeleteMenu), the calibration
 // and ProcDelay entries (CalibrationMenu, MenuProcDelay) and the test send (SendButton). Their
@@ -60,6 +63,7 @@ private:
     // Set when the opening found the configuration broken: the window then closes without
     // writing that text back.
     bool m_configurationBroken = false;
+    bool m_saveFailureShown = false;
     ui::Form* m_protocolEditor = nullptr;
 
 public:
@@ -153,6 +157,8 @@ private:
     bool ConfigurationComplete() const;
     void FillProtocolList();
     void ReportBrokenConfiguration();
+    // Saves ConfigText; a failure is shown to the person instead of thrown.
+    void SaveOrTell();
 
     // Settings handlers (Form1.cpp, Form1Ports.cpp).
     void ComList_Click();
