@@ -1,9 +1,11 @@
 // zent-forms-png [folder] [tovrel.cfg]: shows the event editor (input plug-in, editing an
-// event with the Zonbo interface on; output plug-in, adding one), the hardware dialog and the
-// protocol editor (a new protocol, an edit) on the simulated interface, renders each offscreen
-// to a PNG in folder while it is shown, and prints the files' paths; then renders the output
-// plug-in's status panel with a few events in its table. The configuration is copied to a
-// scratch folder first, so the dialogs' writes never touch the given file.
+// event with the Zonbo interface on; output plug-in, adding one), the hardware dialog, the
+// protocol editor (a new protocol, an edit) and the remote manager on the simulated
+// interface, renders each offscreen to a PNG in folder while it is shown, and prints the
+// files' paths; then renders both plug-ins' status panels with a few events in their tables.
+// The remote manager is pictured after recording a NEC, a SONY and an RC5 remote (full size
+// and compact), and with the message a broken configuration gives. The configuration is copied
+// to a scratch folder first, so the dialogs' writes never touch the given file.
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
@@ -22,6 +24,8 @@
 #include "zent/events/EventTable.h"
 #include "zent/output/Zent.h"
 #include "zent/engine/ZentMod.h"
+#include "ManagerPictures.h"
+#include "zent/input/Zent.h"
 #include "zent/manager/NewProtocol.h"
 #include "zent/output/frmConfigure.h"
 #include "zent/sim/SimKavrin.h"
@@ -136,6 +140,36 @@ bool RenderOutputPanel(ui::UiHost& host, const fs::path& scratch, const fs::path
     return written;
 }
 
+// The input plug-in's status panel as the host shows it: three stored events, monitoring on.
+bool RenderInputPanel(ui::UiHost& host, sim::SimKavrin& driver, const fs::path& folder,
+                      const fs::path& png) {
+    std::error_code error;
+    fs::copy_file(fs::path(ZENT_DATA_DIR) / input::kPanelPictureFile,
+                  folder / input::kPanelPictureFile, fs::copy_options::overwrite_existing, error);
+    dbinit::SetUpEventDatabase(folder / events::kInputDatabaseFile);
+    {
+        events::Data data(folder, events::kInputDatabaseFile);
+        data.Initialise();
+        const events::clsZentEvent rows[] = {
+            {"17", "TV on", "Power key of the TV remote", "NEC&Power", true, 0},
+            {"18", "Louder", "Volume up in the kitchen", "SONY&VolUp", true, 3},
+            {"19", "Standby", "Everything off", "RC5&Standby", false, 0}};
+        for (const auto& row : rows) events::InsertEventRow(data.Connection(), row);
+    }
+    struct QuietInputHost : host::IInputEventSink {
+        void TriggerInputEvent(host::HalvaneEvent&) override {}
+        void TriggerInputErrorCondition(host::HalvaneError&, bool&) override {}
+    } events;
+    input::Zent control({driver, host, folder, "http://127.0.0.1:8080", events, nullptr});
+    control.InputInitialise(nullptr);
+    control.InputStartMonitoring();
+    control.Panel().Resize(9600, 4800);
+    const bool written = ui::qt::RenderToPng(control.Panel(), png.string());
+    if (written) std::cout << png.string() << '\n';
+    control.InputStopMonitoring();
+    return written;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,7 +177,9 @@ int main(int argc, char** argv) {
         const bool help = std::string_view(argv[1]) == "--help";
         (help ? std::cout : std::cerr)
             << "usage: zent-forms-png [FOLDER [CONFIG]]\n"
-               "Shows the event editor, the hardware dialog and the protocol editor on the\n"
+               "Shows the event editor, the hardware dialog, the protocol editor, both panels\n"
+               "and the remote manager (after recording NEC, SONY and RC5 signals, and with a\n"
+               "broken configuration) on the\n"
                "simulated interface and writes a PNG of each into FOLDER (default: the\n"
                "temporary folder), using CONFIG (default: the shipped tovrel.cfg).\n";
         return help ? EXIT_SUCCESS : 2;
@@ -178,6 +214,7 @@ int main(int argc, char** argv) {
 
         ok &= RenderEditor(host, engine, editor::EditorFlavour::Input, 1, out / "frmEvent-input.png");
         ok &= RenderEditor(host, engine, editor::EditorFlavour::Output, 0, out / "frmEvent-output.png");
+        ok &= RenderInputPanel(host, driver, scratch, out / "InputZent-panel.png");
         try {
             ok &= RenderConfigure(host, engine, out / "frmConfigure.png");
             ok &= RenderProtocolEditor(host, engine, out);
@@ -189,6 +226,28 @@ int main(int argc, char** argv) {
             ok &= RenderOutputPanel(host, scratch, out / "OutputPanel.png");
         } catch (const std::exception& e) {
             std::cerr << "zent-forms-png: " << e.what() << '\n';
+            ok = false;
+        }
+    }
+    {
+        // The remote manager works on the plug-in's settings as loaded, Zonbo interface off.
+        sim::SimKavrin driver;
+        ui::qt::QtUiHost host("Zent");
+        engine::ZentMod engine(scratch, driver);
+        try {
+            engine.LoadConfig();
+            engine.ReadGeneralSettings();
+            const fs::path signalFolder(ZENT_SIGNALS_FOLDER);
+            ok &= forms_png::RenderRecordings(
+                host, engine, driver,
+                {{"Form1-nec", signalFolder / "nec-new-code.txt"},
+                 {"Form1-sony", fs::path(ZENT_SONY_SIGNAL)},
+                 {"Form1-rc5", signalFolder / "rc5-standby.txt"}},
+                out);
+            ok &= forms_png::RenderConfigurationError(host, driver, scratch,
+                                                      out / "Form1-configuration-error.png");
+        } catch (const engine::ZentError& e) {
+            std::cerr << "zent-forms-png: " << e.Description << '\n';
             ok = false;
         }
     }

@@ -58,7 +58,8 @@ public:
     // --- remote manager flags -----------------------------------------------------------
     std::int16_t PluginMode = 0;      // 1 = opened by the plug-in
     std::int16_t ReceiverKind = 0;    // 0 standard DCD receiver, 1 IRMouse receiver
-    std::int16_t ValidationState = 0; // whether the code on show may be stored or sent
+    CodeValidation ValidationState;   // whether the code on show may be stored or sent
+    RecordingState Recording;         // the last recording, kept for the view
 
     // --- configuration file operations ------------------------------------------------------
     // ConfigText = the whole file, LF-only line ends brought to CR LF. A missing, unreadable,
