@@ -39,20 +39,23 @@ inline std::vector<std::int32_t> FixtureSignal(const std::string& file) {
 // into its air, every edge moved by its default jitter, read back edge by edge.
 inline std::vector<std::int32_t> AsReceived(const std::vector<std::int32_t>& durations) {
     constexpr std::int64_t kStart = 1'000;
+    // Each edge lies within the jitter of where it was sent; durations are far longer.
+    constexpr std::int64_t kReach = sim::kDefaultJitterMicros + 1;
     sim::SimKavrin air;
     air.PutSignal(durations, kStart);
-    std::int64_t length = 0;
-    for (std::int32_t d : durations) length += d;
-    std::vector<std::int32_t> received;
-    bool carrier = false;
-    std::int64_t lastEdge = 0;
-    for (std::int64_t t = 0; t < kStart + length + 2 * sim::kDefaultJitterMicros; ++t) {
-        if (air.CarrierAt(t) == carrier) continue;
-        if (carrier || !received.empty() || lastEdge != 0) received.push_back(static_cast<std::int32_t>(t - lastEdge));
-        carrier = !carrier;
-        lastEdge = t;
+    std::vector<std::int64_t> edges;
+    std::int64_t sent = kStart;
+    for (std::size_t i = 0; i <= durations.size(); ++i) {
+        const bool before = air.CarrierAt(sent - kReach);
+        std::int64_t t = sent - kReach;
+        while (t < sent + kReach && air.CarrierAt(t) == before) ++t;
+        edges.push_back(t);
+        if (i < durations.size()) sent += durations[i];
     }
-    if (!received.empty() && received.size() % 2 == 0) received.pop_back();
+    std::vector<std::int32_t> received;
+    for (std::size_t i = 1; i < edges.size(); ++i) {
+        received.push_back(static_cast<std::int32_t>(edges[i] - edges[i - 1]));
+    }
     return received;
 }
 

@@ -27,8 +27,6 @@
 
 namespace zent::linux_driver {
 
-inline constexpr std::int32_t kZonboBaud = 9600;
-
 struct TtyOptions {
     std::int64_t RecordTimeoutMicros = 5'000'000;  // how long IRRecord waits for a mark
     std::int64_t QuietMicros = 200'000;            // an idle line this long ends a capture
