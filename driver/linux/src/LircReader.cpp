@@ -21,6 +21,14 @@ constexpr std::size_t kReadBytes = 4096;
 // How often a waiting capture looks whether the device is still there.
 constexpr std::int64_t kHealthCheckMicros = 20'000;
 
+// The whole words at the front of the bytes, taken out of them.
+std::vector<std::uint32_t> TakeWords(std::string& bytes) {
+    std::vector<std::uint32_t> words(bytes.size() / kWordBytes);
+    if (!words.empty()) std::memcpy(words.data(), bytes.data(), words.size() * kWordBytes);
+    bytes.erase(0, words.size() * kWordBytes);
+    return words;
+}
+
 int MillisUntil(std::int64_t untilMicros) {
     const std::int64_t left = untilMicros - MonotonicMicros();
     if (left <= 0) return 0;
@@ -44,9 +52,7 @@ std::vector<std::uint32_t> ReadWaitingWords(int fd) {
         if (got <= 0) break;  // a failure shows at the next capture's read
         bytes.append(chunk, static_cast<std::size_t>(got));
     }
-    std::vector<std::uint32_t> words(bytes.size() / kWordBytes);
-    std::memcpy(words.data(), bytes.data(), words.size() * kWordBytes);
-    return words;
+    return TakeWords(bytes);
 }
 
 LircReader::LircReader(int fd, std::string path, std::int64_t quietMicros, std::int64_t graceMicros,
@@ -74,10 +80,7 @@ bool LircReader::ReadUntil(std::int64_t untilMicros) {
     }
     const std::int64_t arrival = MonotonicMicros();
     m_pending.append(bytes, static_cast<std::size_t>(got));
-    std::vector<std::uint32_t> words(m_pending.size() / kWordBytes);
-    std::memcpy(words.data(), m_pending.data(), words.size() * kWordBytes);
-    m_pending.erase(0, words.size() * kWordBytes);
-    m_timeline.Add(words, arrival);
+    m_timeline.Add(TakeWords(m_pending), arrival);
     m_lastArrival = arrival;
     return true;
 }
