@@ -10,11 +10,13 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <functional>
+#include <limits>
 
 #include "ControlBinding.h"
 #include "DrawingPainter.h"
 #include "ListViewBinding.h"
 #include "QtConvert.h"
+#include "TextEdit.h"
 #include "zent/ui/Ui.h"
 
 namespace zent::ui::qt {
@@ -42,19 +44,25 @@ public:
     }
 };
 
+// The widget never limits the text (Qt's default maximum would cut a long one) and a
+// person's edit changes only the characters typed over.
 class TextBoxBinding : public Binding<TextBox, QLineEdit> {
 public:
     TextBoxBinding(TextBox& box, QLineEdit* edit, ParentWidgetOf parentOf)
         : Binding(box, edit, std::move(parentOf)) {
+        edit->setMaxLength(std::numeric_limits<int>::max());
         QObject::connect(edit, &QLineEdit::textEdited, Context(), [this](const QString& text) {
-            FromUser([&] { m_model.UserType(FromQt(text)); });
+            FromUser([&] { m_model.UserType(ApplyEdit(m_model.Text(), m_shown, text)); });
         });
     }
     void SyncKind() override {
-        const QString text = ToQt(m_model.Text());
-        if (m_view->text() != text) m_view->setText(text);
+        m_shown = ShowUtf8(m_model.Text());
+        if (m_view->text() != m_shown.text) m_view->setText(m_shown.text);
         m_view->setReadOnly(m_model.Locked());
     }
+
+private:
+    ShownText m_shown;
 };
 
 class CheckBoxBinding : public Binding<CheckBox, QCheckBox> {
