@@ -1,8 +1,8 @@
 // zent-forms-png [folder] [tovrel.cfg]: shows the event editor (input plug-in, editing an
 // event with the Zonbo interface on; output plug-in, adding one) and the hardware dialog on
 // the simulated interface, renders each offscreen to a PNG in folder while it is shown, and
-// prints the files' paths. The configuration is copied to a scratch folder first, so the
-// dialogs' writes never touch the given file.
+// prints the files' paths. The configuration and the plug-in's picture are copied to a
+// scratch folder first, so the dialogs' writes never touch the given file.
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "zent/editor/frmEvent.h"
 #include "zent/engine/ZentMod.h"
@@ -74,9 +75,13 @@ int main(int argc, char** argv) {
     const fs::path scratch = fs::temp_directory_path() / ("zent-forms-png-" + std::to_string(QCoreApplication::applicationPid()));
     fs::create_directories(scratch, error);
     fs::create_directories(out, error);
-    if (!fs::copy_file(config, scratch / "tovrel.cfg", fs::copy_options::overwrite_existing, error)) {
-        std::cerr << "zent-forms-png: cannot copy " << config << ": " << error.message() << '\n';
-        return EXIT_FAILURE;
+    for (const auto& [from, name] : {std::pair{config, fs::path("tovrel.cfg")},
+                                     std::pair{fs::path(ZENT_PANEL_PICTURE),
+                                               fs::path(editor::frmEvent::kPictureFile)}}) {
+        if (!fs::copy_file(from, scratch / name, fs::copy_options::overwrite_existing, error)) {
+            std::cerr << "zent-forms-png: cannot copy " << from << ": " << error.message() << '\n';
+            return EXIT_FAILURE;
+        }
     }
 
     bool ok = true;

@@ -96,6 +96,16 @@ TEST(frmEventDesign, ControlsShowTheirCaptionsAndTips) {
     EXPECT_EQ(form->SendCmd.Parent(), &form->Frame2);
 }
 
+TEST(frmEventDesign, ThePictureIsThePluginsImageBesideIt) {
+    Plugin plugin;
+    auto form = ui::Make<frmEvent>(plugin.ui, plugin.engine, kOutput);
+    EXPECT_EQ(form->Picture1.Picture(), (plugin.folder.Path() / "zent-panel.png").string());
+    form->Show();
+    form->Unload();
+    EXPECT_EQ(form->Picture1.Picture(), (plugin.folder.Path() / "zent-panel.png").string())
+        << "the picture is part of the design, kept over an unload";
+}
+
 struct ZoneListDesign {
     std::string what;
     EditorFlavour flavour;

@@ -71,6 +71,8 @@ public:
     ui::CommandButton& CancelButton = Add<ui::CommandButton>("CancelButton");
 
     static const char* ZoneListName(EditorFlavour flavour);
+    // The plug-in's picture, which Picture1 shows, in the plug-in's folder.
+    static constexpr const char* kPictureFile = "zent-panel.png";
 
 protected:
     void Form_Load() override;
