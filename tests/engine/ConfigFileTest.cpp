@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "TestConfig.h"
 #include "zent/engine/ZentError.h"
@@ -101,7 +102,7 @@ TEST_F(ConfigFile, SaveDropsEverythingAfterTheLastBracketAndKeepsTextEqualToFile
     const std::string expected = CrLf("[General]\nCOMPORT= 1\n[END]\n");
     EXPECT_EQ(ReadFile(File()), expected);
     EXPECT_EQ(mod.ConfigText, expected);
-    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "tovrel.cfg.tmp"));
+    EXPECT_EQ(testing::FolderNames(folder.Path()), std::vector<std::string>{"tovrel.cfg"});
 }
 
 TEST_F(ConfigFile, SaveThenLoadRoundTrips) {
@@ -117,14 +118,58 @@ TEST_F(ConfigFile, SaveThenLoadRoundTrips) {
 TEST_F(ConfigFile, FailedSaveLeavesTheOldFileAndTheTextIntact) {
     const std::string old = CrLf("[General]\nCOMPORT= 1\n[END]\n");
     WriteFile(File(), old);
-    // A folder where the temporary file would go makes the write fail.
-    std::filesystem::create_directory(folder.Path() / "tovrel.cfg.tmp");
     mod.ConfigText = CrLf("[General]\nCOMPORT= 7\n[END]\n trailing");
     const std::string edited = mod.ConfigText;
-    EXPECT_THROW(mod.SaveConfig(), ZentError);
+    {
+        testing::FileSizeLimit full;
+        EXPECT_THROW(mod.SaveConfig(), ZentError);
+    }
     EXPECT_EQ(ReadFile(File()), old);
     EXPECT_EQ(mod.ConfigText, edited);
-    EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "tovrel.cfg.tmp"));
+    EXPECT_EQ(testing::FolderNames(folder.Path()), std::vector<std::string>{"tovrel.cfg"})
+        << "the temporary file is removed";
+}
+
+// A link planted where a fixed temporary name would be: the save neither writes through it
+// nor turns tovrel.cfg into it.
+TEST_F(ConfigFile, SaveNeverFollowsAPlantedLink) {
+    WriteFile(File(), CrLf("[General]\nCOMPORT= 1\n[END]\n"));
+    const std::filesystem::path victim = folder.Path() / "victim";
+    WriteFile(victim, "precious");
+    for (const char* name : {"tovrel.cfg.tmp", "tovrel.cfg.tmp-1", "tovrel.cfg~"})
+        std::filesystem::create_symlink(victim, folder.Path() / name);
+    mod.ConfigText = CrLf("[General]\nCOMPORT= 7\n[END]\n");
+    mod.SaveConfig();
+    EXPECT_EQ(ReadFile(victim), "precious");
+    EXPECT_FALSE(std::filesystem::is_symlink(File()));
+    EXPECT_EQ(ReadFile(File()), CrLf("[General]\nCOMPORT= 7\n[END]\n"));
+    EXPECT_EQ(testing::FolderNames(folder.Path()),
+              (std::vector<std::string>{"tovrel.cfg", "tovrel.cfg.tmp", "tovrel.cfg.tmp-1",
+                                        "tovrel.cfg~", "victim"}))
+        << "nothing left behind, nothing else touched";
+}
+
+// Temporary files a kill left behind are neither read nor overwritten.
+TEST_F(ConfigFile, TemporaryFilesLeftByAKillAreLeftAlone) {
+    WriteFile(File(), CrLf("[General]\nCOMPORT= 1\n[END]\n"));
+    WriteFile(folder.Path() / "tovrel.cfg.tmp", "half");
+    WriteFile(folder.Path() / "tovrel.cfg.tmp-17", "half");
+    mod.LoadConfig();
+    EXPECT_EQ(mod.ConfigText, CrLf("[General]\nCOMPORT= 1\n[END]\n"));
+    mod.SaveConfig();
+    EXPECT_EQ(ReadFile(folder.Path() / "tovrel.cfg.tmp"), "half");
+    EXPECT_EQ(ReadFile(folder.Path() / "tovrel.cfg.tmp-17"), "half");
+    EXPECT_EQ(testing::FolderNames(folder.Path()).size(), 3u);
+}
+
+TEST_F(ConfigFile, SaveKeepsTheFilesPermissions) {
+    WriteFile(File(), CrLf("[General]\nCOMPORT= 1\n[END]\n"));
+    using std::filesystem::perms;
+    std::filesystem::permissions(File(), perms::owner_read | perms::owner_write | perms::group_read);
+    mod.LoadConfig();
+    mod.SaveConfig();
+    EXPECT_EQ(std::filesystem::status(File()).permissions(),
+              perms::owner_read | perms::owner_write | perms::group_read);
 }
 
 TEST_F(ConfigFile, SaveNeverWritesAFileTooLongToLoadAgain) {

@@ -127,8 +127,10 @@ TEST_F(General, SetGeneralKeyWithoutTheKeyChangesNothing) {
 TEST_F(General, SetGeneralKeyThatCannotSaveRaisesAndKeepsTheEditInTheText) {
     Load("[General]\nCOMPORT= 1\n[END]\n");
     const std::string before = ReadFile(folder.Path() / "tovrel.cfg");
-    std::filesystem::create_directory(folder.Path() / "tovrel.cfg.tmp");
-    EXPECT_THROW(mod.SetGeneralKey("COMPORT", "2"), ZentError);
+    {
+        testing::FileSizeLimit full;
+        EXPECT_THROW(mod.SetGeneralKey("COMPORT", "2"), ZentError);
+    }
     EXPECT_EQ(mod.ConfigText, CrLf("[General]\nCOMPORT= 2\n[END]\n"));
     EXPECT_EQ(ReadFile(folder.Path() / "tovrel.cfg"), before);
 }

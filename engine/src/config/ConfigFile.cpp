@@ -2,6 +2,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "FileReplace.h"
 #include "zent/engine/ZentError.h"
 #include "zent/engine/ZentMod.h"
 
@@ -38,15 +39,6 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
     return raw;
 }
 
-void WriteWholeFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) throw ZentError(kErrFileAccess, "Cannot create " + path.string());
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    out.close();
-    if (!out) throw ZentError(kErrFileAccess, "Cannot write " + path.string());
-}
-
 }  // namespace
 
 void ZentMod::LoadConfig() {
@@ -68,25 +60,7 @@ void ZentMod::SaveConfig() {
     const std::string text = ConfigText.substr(0, lastBracket + 1) + std::string(kCrLf);
     // A longer file could not be loaded again.
     if (text.size() > static_cast<std::size_t>(kLastPosition)) throw OverflowError();
-    const std::filesystem::path target = ConfigPath();
-    std::filesystem::path temporary = target;
-    temporary += ".tmp";
-    try {
-        WriteWholeFile(temporary, text);
-    } catch (const ZentError&) {
-        std::error_code ignored;
-        if (std::filesystem::is_regular_file(temporary, ignored)) {
-            std::filesystem::remove(temporary, ignored);
-        }
-        throw;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw ZentError(kErrFileAccess, "Cannot replace " + target.string() + ": " + ec.message());
-    }
+    ReplaceFile(ConfigPath(), text);
     ConfigText = text;
 }
 
