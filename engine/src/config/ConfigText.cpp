@@ -33,6 +33,19 @@ bool MatchesAt(std::string_view needle, std::string_view text, long long start) 
 
 }  // namespace
 
+std::size_t SavedLength(std::string_view text) {
+    const std::size_t lastBracket = text.rfind(']');
+    return lastBracket == std::string_view::npos ? text.size() : lastBracket + 1 + kCrLf.size();
+}
+
+std::string Savable(std::string edited) {
+    if (SavedLength(edited) > static_cast<std::size_t>(kLastPosition)) {
+        throw ZentError(kErrOverflow, "Overflow: the configuration would be longer than " +
+                                          std::to_string(kLastPosition) + " characters");
+    }
+    return edited;
+}
+
 Position CheckedPosition(long long p) {
     if (p > kLastPosition || p < -kLastPosition - 1) throw OverflowError();
     return static_cast<Position>(p);

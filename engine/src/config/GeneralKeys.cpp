@@ -45,7 +45,7 @@ bool ZentMod::ReplaceLineValue(Position p, const std::string& value) {
     std::string trimmed = value;
     TrimText(trimmed);
     const std::string cut = CutText(ConfigText, CheckedPosition(p + 1), CheckedPosition(e - 2));
-    ConfigText = InsertText(cut, trimmed, CheckedPosition(p + 1));
+    ConfigText = Savable(InsertText(cut, trimmed, CheckedPosition(p + 1)));
     return true;
 }
 

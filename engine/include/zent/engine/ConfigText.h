@@ -44,6 +44,14 @@ std::optional<std::int64_t> LeadingNumber(std::string_view value);
 // Case-insensitive equality of two texts.
 bool SameText(std::string_view a, std::string_view b);
 
+// Length of the file a save writes for text: up to its last ']', then CR LF (the whole text
+// when it holds no ']').
+std::size_t SavedLength(std::string_view text);
+
+// The edited text, when a save can write it as a file that a load accepts again; otherwise
+// the overflow error, so that an edit too long is refused before anything changes.
+std::string Savable(std::string edited);
+
 // Raises the overflow error unless p fits in a Position.
 Position CheckedPosition(long long p);
 
