@@ -52,12 +52,16 @@ TEST_F(ConfigFile, BadFilesAreRefusedWithAClearErrorAndLeaveTheTextEmpty) {
         const char* What;
         std::string Bytes;
         std::int32_t Number;
+        const char* Says;  // the reason, as the message names it
     };
     const Case cases[] = {
-        {"binary", std::string("[General]\r\n") + '\0' + "\x01[END]\r\n", kErrBadFileFormat},
-        {"oversized", std::string(kLastPosition + 1, 'a'), kErrOverflow},
-        {"oversized once CR LF", std::string(kLastPosition - 2, 'a') + "\n\n\n", kErrOverflow},
-        {"far too large", std::string(200000, 'a'), kErrOverflow},
+        {"binary", std::string("[General]\r\n") + '\0' + "\x01[END]\r\n", kErrBadFileFormat,
+         "is not a text file"},
+        {"oversized", std::string(kLastPosition + 1, 'a'), kErrOverflow,
+         "is too long (32768 characters, more than 32767"},
+        {"oversized once CR LF", std::string(kLastPosition - 3, 'a') + "\n\n\n", kErrOverflow,
+         "is too long once its line ends are CR LF (32770 characters"},
+        {"far too large", std::string(200000, 'a'), kErrOverflow, "is too long (200000 characters"},
     };
     for (const Case& c : cases) {
         WriteFile(File(), c.Bytes);
@@ -67,7 +71,8 @@ TEST_F(ConfigFile, BadFilesAreRefusedWithAClearErrorAndLeaveTheTextEmpty) {
             ADD_FAILURE() << c.What << ": loaded";
         } catch (const ZentError& e) {
             EXPECT_EQ(e.Number, c.Number) << c.What;
-            EXPECT_FALSE(e.Description.empty());
+            EXPECT_NE(e.Description.find(c.Says), std::string::npos) << e.Description;
+            EXPECT_NE(e.Description.find(File().string()), std::string::npos) << e.Description;
         }
         EXPECT_EQ(mod.ConfigText, "") << c.What;
     }

@@ -23,6 +23,19 @@ std::string WithCrLf(const std::string& raw) {
     return text;
 }
 
+// The overflow error, saying why: a file within the limit can exceed it once its LF-only
+// line ends become CR LF.
+ZentError TooLong(const std::filesystem::path& path, std::uintmax_t characters, bool grewToCrLf) {
+    const std::string limit = "more than " + std::to_string(kLastPosition) + " characters";
+    if (grewToCrLf) {
+        return ZentError(kErrOverflow, "Overflow: " + path.string() + " is too long once its line "
+                                       "ends are CR LF (" + std::to_string(characters) +
+                                       " characters, " + limit + ")");
+    }
+    return ZentError(kErrOverflow, "Overflow: " + path.string() + " is too long (" +
+                                       std::to_string(characters) + " characters, " + limit + ")");
+}
+
 std::string ReadWholeFile(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
@@ -30,7 +43,7 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
     }
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (ec) throw ZentError(kErrFileAccess, "Cannot read " + path.string());
-    if (size > kLargestFileBytes) throw OverflowError();
+    if (size > kLargestFileBytes) throw TooLong(path, size, false);
     std::ifstream in(path, std::ios::binary);
     std::string raw(static_cast<std::size_t>(size), '\0');
     if (!in || !in.read(raw.data(), static_cast<std::streamsize>(raw.size()))) {
@@ -48,7 +61,10 @@ void ZentMod::LoadConfig() {
         throw ZentError(kErrBadFileFormat, ConfigPath().string() + " is not a text file");
     }
     std::string text = WithCrLf(raw);
-    if (text.size() > static_cast<std::size_t>(kLastPosition)) throw OverflowError();
+    if (text.size() > static_cast<std::size_t>(kLastPosition)) {
+        const bool fitsWithLf = raw.size() <= static_cast<std::size_t>(kLastPosition);
+        throw TooLong(ConfigPath(), text.size(), fitsWithLf);
+    }
     ConfigText = std::move(text);
 }
 
@@ -57,9 +73,8 @@ void ZentMod::SaveConfig() {
     if (lastBracket == std::string::npos) {
         throw ZentError(kErrBadFileFormat, "The configuration text has no section to save");
     }
-    const std::string text = ConfigText.substr(0, lastBracket + 1) + std::string(kCrLf);
     // A longer file could not be loaded again.
-    if (text.size() > static_cast<std::size_t>(kLastPosition)) throw OverflowError();
+    const std::string text = Savable(ConfigText.substr(0, lastBracket + 1) + std::string(kCrLf));
     ReplaceFile(ConfigPath(), text);
     ConfigText = text;
 }
