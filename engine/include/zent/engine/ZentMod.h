@@ -80,7 +80,7 @@ public:
     std::int16_t ReadGeneralSettings();
 
     // Reads a protocol section found from start; fills def (with the description) and sets
-    // GenericKind. Returns the position just past "GREPEAT=", or 0 when the header or a key is
+    // GenericKind as soon as GPROTO= is read. Returns the position just past "GREPEAT=", or 0 when the header or a key is
     // missing or a number is out of its range.
     Position ReadProtocolDefinition(const std::string& name, ProtocolDefinition& def,
                                     Position start = 1);
