@@ -341,7 +341,7 @@ TEST_P(LeavingWithoutOk, LeavesTheRecordUntouched) {
     Plugin plugin(fixture::Config({.zonbo = "1"}));
     clsZentEvent record = StoredEvent("NEC&Vol-", 4);
     const clsZentEvent before = record;
-    const bool ok = plugin.ShowMe(GetParam().flavour, GetParam().mode, record, [this](frmEvent& form) {
+    const bool ok = plugin.ShowMe(GetParam().flavour, GetParam().mode, record, [](frmEvent& form) {
         ASSERT_TRUE(form.Protocol.UserSelect(1));
         ASSERT_TRUE(form.SendCmd.UserSelect(1));
         ASSERT_TRUE(form.ZoneList.UserSelect(7));
