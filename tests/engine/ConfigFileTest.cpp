@@ -78,6 +78,18 @@ TEST_F(ConfigFile, BadFilesAreRefusedWithAClearErrorAndLeaveTheTextEmpty) {
     }
 }
 
+// A text in memory is loaded as a file is: the same line ends and the same refusals.
+TEST_F(ConfigFile, ATextInMemoryLoadsWithTheSameChecksAsAFile) {
+    mod.LoadConfigText("[General]\nCOMPORT= 2\r\n[END]\n");
+    EXPECT_EQ(mod.ConfigText, "[General]\r\nCOMPORT= 2\r\n[END]\r\n");
+    for (const std::string& bad : {std::string("[General]\0[END]", 15),
+                                   std::string(kLastPosition - 1, 'a') + "\n"}) {
+        mod.ConfigText = "old";
+        EXPECT_THROW(mod.LoadConfigText(bad), ZentError);
+        EXPECT_EQ(mod.ConfigText, "");
+    }
+}
+
 TEST_F(ConfigFile, MissingFileIsFileNotFound) {
     mod.ConfigText = "old";
     try {

@@ -25,14 +25,14 @@ std::string WithCrLf(const std::string& raw) {
 
 // The overflow error, saying why: a file within the limit can exceed it once its LF-only
 // line ends become CR LF.
-ZentError TooLong(const std::filesystem::path& path, std::uintmax_t characters, bool grewToCrLf) {
+ZentError TooLong(const std::string& source, std::uintmax_t characters, bool grewToCrLf) {
     const std::string limit = "more than " + std::to_string(kLastPosition) + " characters";
     if (grewToCrLf) {
-        return ZentError(kErrOverflow, "Overflow: " + path.string() + " is too long once its line "
+        return ZentError(kErrOverflow, "Overflow: " + source + " is too long once its line "
                                        "ends are CR LF (" + std::to_string(characters) +
                                        " characters, " + limit + ")");
     }
-    return ZentError(kErrOverflow, "Overflow: " + path.string() + " is too long (" +
+    return ZentError(kErrOverflow, "Overflow: " + source + " is too long (" +
                                        std::to_string(characters) + " characters, " + limit + ")");
 }
 
@@ -43,7 +43,7 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
     }
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (ec) throw ZentError(kErrFileAccess, "Cannot read " + path.string());
-    if (size > kLargestFileBytes) throw TooLong(path, size, false);
+    if (size > kLargestFileBytes) throw TooLong(path.string(), size, false);
     std::ifstream in(path, std::ios::binary);
     std::string raw(static_cast<std::size_t>(size), '\0');
     if (!in || !in.read(raw.data(), static_cast<std::streamsize>(raw.size()))) {
@@ -52,20 +52,29 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
     return raw;
 }
 
-}  // namespace
-
-void ZentMod::LoadConfig() {
-    ConfigText.clear();
-    const std::string raw = ReadWholeFile(ConfigPath());
+// The text a load keeps: no NUL bytes, CR LF line ends, within the 16-bit limit.
+std::string CheckedConfigText(const std::string& raw, const std::string& source) {
     if (raw.find('\0') != std::string::npos) {
-        throw ZentError(kErrBadFileFormat, ConfigPath().string() + " is not a text file");
+        throw ZentError(kErrBadFileFormat, source + " is not a text file");
     }
     std::string text = WithCrLf(raw);
     if (text.size() > static_cast<std::size_t>(kLastPosition)) {
         const bool fitsWithLf = raw.size() <= static_cast<std::size_t>(kLastPosition);
-        throw TooLong(ConfigPath(), text.size(), fitsWithLf);
+        throw TooLong(source, text.size(), fitsWithLf);
     }
-    ConfigText = std::move(text);
+    return text;
+}
+
+}  // namespace
+
+void ZentMod::LoadConfig() {
+    ConfigText.clear();
+    ConfigText = CheckedConfigText(ReadWholeFile(ConfigPath()), ConfigPath().string());
+}
+
+void ZentMod::LoadConfigText(const std::string& raw) {
+    ConfigText.clear();
+    ConfigText = CheckedConfigText(raw, "the configuration text");
 }
 
 void ZentMod::SaveConfig() {
