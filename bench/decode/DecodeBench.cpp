@@ -64,9 +64,8 @@ std::string NecCapture() {
     t.ByteCount = static_cast<std::int32_t>(t.Bytes.size());
     t.SlotMicros = engine.Protocol.SendPls;
     sim.PutSignal(zent::sim::MarkSpaceDurations(t));
-    std::string capture(510, '\0');
-    sim.IRMonitor(capture, 10);
-    return capture;
+    engine.Settings.ProcDelay = 10;
+    return engine.CaptureMonitorSamples();
 }
 
 struct Bench {

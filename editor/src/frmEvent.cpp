@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "zent/editor/CommandListing.h"
+#include "zent/engine/SectionReader.h"
 #include "zent/engine/ZentMod.h"
 
 namespace zent::editor {
@@ -105,7 +105,7 @@ void frmEvent::ShowOrHideZoneList() {
 
 void frmEvent::Protocol_Click() {
     SendCmd.Clear();
-    for (std::string& name : ListCommands(m_engine.ConfigText, Protocol.Text()))
+    for (std::string& name : engine::ListCommands(m_engine.ConfigText, Protocol.Text()))
         SendCmd.AddItem(std::move(name));
     // A command already current is kept (not selected here) until the person picks one.
     if (m_engine.CurrentCommand.empty() && SendCmd.ListCount() > 0) {

@@ -24,14 +24,7 @@ std::int32_t Data::Guarded(const char* procedure, const std::string& detail, Act
 }
 
 void Data::KeepError(const char* procedure, const std::string& detail, const std::exception& failure) {
-    host::HalvaneError error;
-    error.Detail = detail;
-    error.ErrorTime = FormatErrorTime(m_clock());
-    error.Procedure = procedure;
-    error.ModuleName = "Data";
-    error.Number = ErrorNumberOf(failure);
-    error.Description = failure.what();
-    m_lastError = std::move(error);
+    m_lastError = host::ErrorFromFailure(failure, procedure, "Data", m_clock(), detail);
 }
 
 std::int32_t Data::Initialise() {

@@ -14,7 +14,7 @@ SqlParameters ColumnValues(const clsZentEvent& record) {
 }
 
 bool IsUniqueViolation(const DataError& error) {
-    return error.Number() == SQLITE_CONSTRAINT_UNIQUE || error.Number() == SQLITE_CONSTRAINT_PRIMARYKEY;
+    return error.Number == SQLITE_CONSTRAINT_UNIQUE || error.Number == SQLITE_CONSTRAINT_PRIMARYKEY;
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ void InsertEventRow(SqliteConnection& connection, const clsZentEvent& record) {
             ColumnValues(record));
     } catch (const DataError& error) {
         if (!IsUniqueViolation(error)) throw;
-        throw DataError(error.Number(), "An event with the ID \"" + record.EventID +
+        throw DataError(error.Number, "An event with the ID \"" + record.EventID +
                                             "\" is already stored (" + error.what() + ")");
     }
 }

@@ -88,13 +88,8 @@ bool colclsZentEvents::Remove(const std::string& key) {
 }
 
 void colclsZentEvents::Fail(const char* suffix, const std::exception& failure) {
-    host::HalvaneError error;
-    error.ErrorTime = FormatErrorTime(m_clock());
-    error.Description = failure.what();
-    error.Procedure = std::string(kEventTable) + suffix;
-    error.Number = ErrorNumberOf(failure);
-    error.ModuleName = kEventTable;
-    m_lastError = std::move(error);
+    m_lastError = host::ErrorFromFailure(failure, std::string(kEventTable) + suffix, kEventTable,
+                                         m_clock());
     bool blnStopping = false;
     try {
         m_events.TriggerInputErrorCondition(m_lastError, blnStopping);

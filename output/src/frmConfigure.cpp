@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::int16_t kGeneralKeyCount = 6;
 constexpr int kOpenTries = 3;
-constexpr std::int32_t kIrMouseFlag = 8;
 constexpr std::string_view kPortPrefix = "COM";
 
 // The port number of a list item "COM<n>"; 0 when it has none.
@@ -19,11 +18,6 @@ std::int32_t PortNumberOf(const std::string& item) {
     if (item.size() <= kPortPrefix.size()) return 0;
     const auto n = engine::LeadingNumber(std::string_view(item).substr(kPortPrefix.size()));
     return n ? static_cast<std::int32_t>(*n) : 0;
-}
-
-// The transmitter line part of ITYPE (the IRMouse receiver flag taken off).
-std::int32_t TransmitterPart(std::int32_t interfaceType) {
-    return interfaceType >= kIrMouseFlag ? interfaceType - kIrMouseFlag : interfaceType;
 }
 
 }  // namespace
@@ -68,7 +62,7 @@ void frmConfigure::Form_Load() {
     if (!ReadConfiguration()) return;
     ShowSettings();
     ListAvailableCOM();
-    switch (TransmitterPart(m_engine.Settings.InterfaceType)) {
+    switch (engine::SplitInterfaceType(m_engine.Settings.InterfaceType).TransmitterLine) {
         case 0: m_intTypeDtr.SetValue(true); break;
         case 1: m_intTypeTxd.SetValue(true); break;
         default: break;
@@ -132,40 +126,34 @@ void frmConfigure::ListAvailableCOM() {
 
 void frmConfigure::ComList_Click() {
     if (ComList.ListIndex() < 0) return;
-    engine::GeneralSettings& settings = m_engine.Settings;
-    settings.ComPort = PortNumberOf(ComList.Text());
-    m_engine.SetGeneralKey("COMPORT", std::to_string(settings.ComPort));
+    m_engine.SetComPort(PortNumberOf(ComList.Text()));
     driver::Kavrin& kavrin = m_engine.Driver();
-    kavrin.OpenCom(settings.ComPort);
+    kavrin.OpenCom(m_engine.Settings.ComPort);
     kavrin.RTS(driver::kOn);
     kavrin.TXD(driver::kOff);
 }
 
 void frmConfigure::IntType_Click(int index) {
-    engine::GeneralSettings& settings = m_engine.Settings;
     // The IRMouse receiver flag belongs to the input plug-in and is kept as found.
-    const std::int32_t receiver = settings.InterfaceType >= kIrMouseFlag ? kIrMouseFlag : 0;
-    settings.InterfaceType = receiver + (index == 0 ? 0 : 1);
-    m_engine.SetGeneralKey("ITYPE", std::to_string(settings.InterfaceType));
+    engine::InterfaceParts parts = engine::SplitInterfaceType(m_engine.Settings.InterfaceType);
+    parts.TransmitterLine = index == 0 ? 0 : 1;
+    m_engine.SetInterfaceType(engine::JoinInterfaceType(parts));
     if (index != 0) m_engine.Driver().SetMode(driver::kModeInfrared);
     m_engine.SaveConfig();
 }
 
 void frmConfigure::ZonboCheckBox_Click() {
-    engine::GeneralSettings& settings = m_engine.Settings;
     // Any value from 1 up means the interface is attached (the input plug-in keeps its zone
     // there), so unchecking turns off every one of them.
-    const bool attached = settings.ZonboEnabled >= 1;
+    const bool attached = m_engine.Settings.ZonboEnabled >= 1;
     if (ZonboCheckBox.Value() == ui::kChecked && !attached) {
-        settings.ZonboEnabled = 1;
-        m_engine.SetGeneralKey("ZONBO", "1");
+        m_engine.SetZonboEnabled(1);
         // The Zonbo interface shares the TxD line, so the transmitter must be on DTR.
         m_intTypeDtr.SetValue(true);
         m_intTypeTxd.SetEnabled(false);
         m_engine.Driver().SetMode(driver::kModeZonbo);
     } else if (ZonboCheckBox.Value() == ui::kUnchecked && attached) {
-        settings.ZonboEnabled = 0;
-        m_engine.SetGeneralKey("ZONBO", "0");
+        m_engine.SetZonboEnabled(0);
         m_intTypeTxd.SetEnabled(true);
     }
 }
@@ -173,8 +161,7 @@ void frmConfigure::ZonboCheckBox_Click() {
 void frmConfigure::BeepCheck_Click() {
     const int value = BeepCheck.Value();
     if (value == ui::kChecked || value == ui::kUnchecked) {
-        m_engine.Settings.BeepOn = value == ui::kChecked;
-        m_engine.SetGeneralKey("BEEPON", value == ui::kChecked ? "1" : "0");
+        m_engine.SetBeepOn(value == ui::kChecked);
     }
     m_engine.SaveConfig();
 }

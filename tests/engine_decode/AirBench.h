@@ -40,12 +40,15 @@ inline const std::string kTestProtocols =
 
 inline constexpr std::int32_t kProcDelay = 10;       // 55 us a sample
 inline constexpr std::int64_t kTickMicros = 2000;    // the receive monitor's timer
-inline constexpr std::size_t kMonitorBytes = 510;
-inline constexpr std::size_t kRecordingBytes = 1000;
+inline constexpr std::size_t kMonitorBytes = kMonitorCaptureBytes;
+using engine::kRecordingBytes;
 
 class AirBench {
 public:
-    AirBench() : Engine(".", Sim) { Engine.ConfigText = kTestProtocols; }
+    AirBench() : Engine(".", Sim) {
+        Engine.ConfigText = kTestProtocols;
+        Engine.Settings.ProcDelay = kProcDelay;
+    }
 
     // Mark and space durations of a stored command as the transmitter sends it: the frame
     // and its repetitions, at the protocol's slot length. bits is rewritten for RC5.
@@ -64,10 +67,8 @@ public:
     std::vector<MonitorDecode> Monitor(std::int64_t untilMicros) {
         std::vector<MonitorDecode> results;
         while (Sim.NowMicros() < untilMicros) {
-            if (Sim.DCD() == 0) {
-                std::string capture(kMonitorBytes, '\0');
-                Sim.IRMonitor(capture, kProcDelay);
-                results.push_back(Engine.DecodeMonitorCapture(capture));
+            if (!Engine.ReceiverIdle()) {
+                results.push_back(Engine.DecodeMonitorCapture(Engine.CaptureMonitorSamples()));
             }
             Sim.AdvanceMicros(kTickMicros);
         }
@@ -76,11 +77,9 @@ public:
 
     // One press of the Record button: the capture, trimmed, through the recording pipeline.
     std::optional<DecodedCommand> Record() {
-        std::string buffer(kRecordingBytes, '\0');
-        if (Sim.IRRecord(buffer, kProcDelay, static_cast<std::int32_t>(kRecordingBytes)) == 0) {
-            return std::nullopt;
-        }
-        const std::optional<std::string> trimmed = TrimRecording(buffer);
+        const RecordingCapture capture = Engine.CaptureRecording(kStandardReceiver);
+        if (capture.Result == 0) return std::nullopt;
+        const std::optional<std::string> trimmed = TrimRecording(capture.Buffer);
         if (!trimmed) return std::nullopt;
         return Engine.DecodeRecordedCommand(*trimmed);
     }

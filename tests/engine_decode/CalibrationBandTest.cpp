@@ -36,7 +36,8 @@ std::optional<Band> Calibrate(testing::AirBench& bench) {
     Band band;
     std::int16_t procDelay = 0;
     for (int capture = 0; capture < 1000; ++capture) {
-        if (bench.Sim.IRRecord(buffer, procDelay, 100) == 0) return std::nullopt;
+        bench.Engine.Settings.ProcDelay = procDelay;
+        if (bench.Engine.RecordInto(buffer, 100, kStandardReceiver) == 0) return std::nullopt;
         if (!bench.Engine.AnalyseTiming(ExpandSamples(buffer))) continue;
         const std::int16_t unit = bench.Engine.UnitLength;
         if (procDelay == 0 && unit < 10) return std::nullopt;

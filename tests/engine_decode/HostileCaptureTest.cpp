@@ -26,9 +26,8 @@ std::string TruncatedNecCapture(std::size_t keptBytes, std::size_t size) {
     AirBench bench;
     std::string bits = "00000000111111110001000011101111";
     bench.Sim.PutSignal(bench.Encode("NEC", bits));
-    std::string capture(size, '\0');
-    bench.Sim.IRMonitor(capture, testing::kProcDelay);
-    return capture.substr(0, keptBytes) + std::string(size - keptBytes, '\0');
+    return bench.Engine.CaptureMonitorSamples().substr(0, keptBytes) +
+           std::string(size - keptBytes, '\0');
 }
 
 // The outcomes where the capture fixes them (random bytes leave them open).

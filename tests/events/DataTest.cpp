@@ -171,7 +171,7 @@ TEST_F(DataTest, RecordsetRefusesReadsPastEndAndUnknownFields) {
         (void)rs.Fields("NoSuchColumn");
         ADD_FAILURE() << "unknown field read";
     } catch (const DataError& error) {
-        EXPECT_EQ(error.Number(), error_number::kFieldNotFound);
+        EXPECT_EQ(error.Number, error_number::kFieldNotFound);
     }
     rs.MoveNext();
     EXPECT_THROW((void)rs.Fields("EventID"), DataError);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "zent/events/ErrorTime.h"
+#include "zent/events/DataError.h"
 #include "zent/events/SqliteConnection.h"
 #include "zent/host/EventSinks.h"
 #include "zent/ui/ListView.h"

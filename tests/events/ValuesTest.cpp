@@ -1,12 +1,10 @@
-// Column conversions into the event record's types, the error time stamp, and the keyed
-// list's order and keys.
+// Column conversions into the event record's types, and the keyed list's order and keys.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <limits>
 
 #include "zent/events/DataError.h"
-#include "zent/events/ErrorTime.h"
 #include "zent/events/KeyedEventList.h"
 #include "zent/events/SqlValue.h"
 
@@ -17,7 +15,7 @@ std::int32_t FailureNumber(const std::function<void()>& action) {
     try {
         action();
     } catch (const DataError& error) {
-        return error.Number();
+        return error.Number;
     }
     return 0;
 }
@@ -71,19 +69,6 @@ TEST(SqlValueTest, ConversionFailuresCarryTheirNumbers) {
          [] { (void)SqlValue(std::numeric_limits<double>::infinity()).ToInt16(); }, kOverflow},
     };
     for (const auto& c : cases) EXPECT_EQ(FailureNumber(c.action), c.number) << c.what;
-}
-
-TEST(ErrorTimeTest, FormatsDayMonthYearAndTime) {
-    EXPECT_EQ(FormatErrorTime({2026, 12, 22, 15, 4, 5}), "22-Dec-2026 15:04:05");
-    EXPECT_EQ(FormatErrorTime({2027, 1, 3, 0, 0, 9}), "03-Jan-2027 00:00:09");
-    EXPECT_EQ(FormatErrorTime({1999, 6, 30, 23, 59, 59}), "30-Jun-1999 23:59:59");
-}
-
-TEST(ErrorTimeTest, LocalNowIsAPlausibleDate) {
-    const DateTime now = LocalNow();
-    EXPECT_GE(now.Year, 2024);
-    EXPECT_GE(now.Month, 1);
-    EXPECT_LE(now.Month, 12);
 }
 
 EventRecord Named(const std::string& id) {

@@ -27,8 +27,6 @@ constexpr int kExitDecoded = 0;
 constexpr int kExitNotDecoded = 1;
 constexpr int kExitBadInput = 2;
 
-constexpr std::size_t kRecordingBytes = 1000;
-constexpr std::size_t kMonitorBytes = 510;
 constexpr std::int64_t kTickMicros = 2000;
 // The recording view shows every sample as this long, whatever the real period.
 constexpr int kMicrosPerShownSample = 55;
@@ -140,13 +138,20 @@ void PrintDecoded(const DecodedCommand& d) {
               << (d.Found ? d.ProtocolName + "&" + d.CommandName : std::string("?")) << "\n";
 }
 
-int Record(zent::sim::SimKavrin& sim, zent::engine::ZentMod& engine, std::int32_t procDelay) {
-    std::string buffer(kRecordingBytes, '\0');
-    if (sim.IRRecord(buffer, procDelay, static_cast<std::int32_t>(kRecordingBytes)) == 0) {
+// The receiver the configuration's ITYPE= names (the standard one without a file).
+std::int16_t ReceiverKindOf(const zent::engine::ZentMod& engine) {
+    return zent::engine::SplitInterfaceType(engine.Settings.InterfaceType).IRMouseReceiver
+               ? zent::engine::kIRMouseReceiver
+               : zent::engine::kStandardReceiver;
+}
+
+int Record(zent::engine::ZentMod& engine) {
+    const zent::engine::RecordingCapture capture = engine.CaptureRecording(ReceiverKindOf(engine));
+    if (capture.Result == 0) {
         std::cout << "nothing was received\n";
         return kExitNotDecoded;
     }
-    const std::optional<std::string> trimmed = zent::engine::TrimRecording(buffer);
+    const std::optional<std::string> trimmed = zent::engine::TrimRecording(capture.Buffer);
     if (!trimmed) {
         std::cout << "the recording is shorter than 50 bytes\n";
         return kExitNotDecoded;
@@ -172,15 +177,12 @@ int Record(zent::sim::SimKavrin& sim, zent::engine::ZentMod& engine, std::int32_
 }
 
 // Ticks while the signal lasts: an active line is captured and decoded.
-int Monitor(zent::sim::SimKavrin& sim, zent::engine::ZentMod& engine, std::int32_t procDelay,
-            std::int64_t signalEnd) {
+int Monitor(zent::sim::SimKavrin& sim, zent::engine::ZentMod& engine, std::int64_t signalEnd) {
     const std::int64_t start = sim.NowMicros();
     while (sim.NowMicros() <= signalEnd) {
-        const bool active = sim.DCD() == 0;
-        if (active) {
+        if (!engine.ReceiverIdle()) {
             const std::int64_t at = sim.NowMicros() - start;
-            std::string capture(kMonitorBytes, '\0');
-            sim.IRMonitor(capture, procDelay);
+            const std::string capture = engine.CaptureMonitorSamples();
             const MonitorDecode d = engine.DecodeMonitorCapture(capture);
             if (d.Outcome == MonitorOutcome::Decoded) {
                 std::cout << "capture at " << at << " us: code G" << d.Code << " (" << d.Code.size()
@@ -216,6 +218,10 @@ int Decode(const Options& options, const std::vector<std::int32_t>& signal) {
         std::cerr << "zent-decode: PROCDELAY= " << procDelay << " is outside 0..100\n";
         return kExitBadInput;
     }
+    engine.Settings.ProcDelay = static_cast<std::int16_t>(procDelay);
+    if (ReceiverKindOf(engine) == zent::engine::kIRMouseReceiver) {
+        sim.SetReceiverKind(zent::sim::ReceiverKind::IrMouse);
+    }
     const zent::sim::SimStatus put = sim.PutSignal(signal);
     if (!put.Ok) {
         std::cerr << "zent-decode: " << put.Error << "\n";
@@ -225,8 +231,7 @@ int Decode(const Options& options, const std::vector<std::int32_t>& signal) {
     for (std::int32_t d : signal) length += d;
     std::cout << "sampled at PROCDELAY " << procDelay << ", one sample every "
               << sim.SamplePeriodMicros(procDelay) << " us\n";
-    return options.Monitor ? Monitor(sim, engine, procDelay, sim.NowMicros() + length)
-                           : Record(sim, engine, procDelay);
+    return options.Monitor ? Monitor(sim, engine, sim.NowMicros() + length) : Record(engine);
 }
 
 int Run(const std::vector<std::string>& args) {

@@ -19,7 +19,7 @@ inline constexpr std::int32_t kLastComPort = 30;
 
 class Kavrin {
 public:
-    virtual ~Kavrin() = default;
+    virtual ~Kavrin();
 
     // 1 = port open and set up; the port of the last such call is the one in use.
     virtual std::int32_t OpenCom(std::int32_t port) = 0;

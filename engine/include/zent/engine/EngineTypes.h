@@ -1,6 +1,7 @@
 // Value types shared by the engine's operations.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -14,6 +15,33 @@ struct GeneralSettings {
     std::int32_t InterfaceType = 0;  // 1 = TxD transmitter, + 8 = IRMouse receiver
     bool BeepOn = true;
     std::int16_t ZonboEnabled = 0;
+};
+
+// InterfaceType is two settings in one number: the transmitter line (0 DTR, 1 TxD) and, 8
+// added, the IRMouse receiver.
+inline constexpr std::int32_t kIRMouseReceiverFlag = 8;
+
+struct InterfaceParts {
+    bool IRMouseReceiver = false;
+    std::int32_t TransmitterLine = 0;
+};
+
+// 8 or more is the IRMouse receiver; what is left is the transmitter line.
+InterfaceParts SplitInterfaceType(std::int32_t interfaceType);
+std::int32_t JoinInterfaceType(const InterfaceParts& parts);
+
+// The remote manager's ReceiverKind values.
+inline constexpr std::int16_t kStandardReceiver = 0;
+inline constexpr std::int16_t kIRMouseReceiver = 1;
+
+// The sizes the captures ask the driver for.
+inline constexpr std::size_t kMonitorCaptureBytes = 510;
+inline constexpr std::size_t kRecordingBytes = 1000;
+
+// A recording capture: the driver's 16-bit result (0 = nothing recorded) and the buffer.
+struct RecordingCapture {
+    std::int16_t Result = 0;
+    std::string Buffer;
 };
 
 // One protocol section of tovrel.cfg.

@@ -3,26 +3,22 @@
 #pragma once
 
 #include <cstdint>
-#include <exception>
 #include <string>
+
+#include "zent/host/Failure.h"
 
 namespace zent::engine {
 
-inline constexpr std::int32_t kErrInvalidArgument = 5;
-inline constexpr std::int32_t kErrOverflow = 6;
-inline constexpr std::int32_t kErrFileNotFound = 53;
-inline constexpr std::int32_t kErrFileAccess = 75;
-inline constexpr std::int32_t kErrBadFileFormat = 321;
+inline constexpr std::int32_t kErrInvalidArgument = host::error_number::kInvalidArgument;
+inline constexpr std::int32_t kErrOverflow = host::error_number::kOverflow;
+inline constexpr std::int32_t kErrFileNotFound = host::error_number::kFileNotFound;
+inline constexpr std::int32_t kErrFileAccess = host::error_number::kFileAccess;
+inline constexpr std::int32_t kErrBadFileFormat = host::error_number::kBadFileFormat;
 
-class ZentError : public std::exception {
+class ZentError : public host::Failure {
 public:
-    ZentError(std::int32_t number, std::string description)
-        : Number(number), Description(std::move(description)) {}
-
-    const char* what() const noexcept override { return Description.c_str(); }
-
-    std::int32_t Number;
-    std::string Description;
+    using Failure::Failure;
+    ~ZentError() override;
 };
 
 // Thrown when a position would step past the 16-bit limit of the configuration text.

@@ -77,6 +77,15 @@ public:
     bool ReplaceLineValue(Position p, const std::string& value);
     // Rewrites one [General] key and saves; false (nothing written) when the key is missing.
     bool SetGeneralKey(const std::string& key, const std::string& value);
+    // One setter a [General] setting: sets the value in Settings and writes its key, saving
+    // the file (a save failure is thrown; ConfigText keeps the edit). False when the key is
+    // missing, and then only Settings changed.
+    bool SetComPort(std::int32_t port);
+    bool SetProtocolIndex(std::int16_t index);
+    bool SetProcDelay(std::int16_t procDelay);
+    bool SetInterfaceType(std::int32_t interfaceType);
+    bool SetBeepOn(bool on);
+    bool SetZonboEnabled(std::int16_t zonbo);
     // Reads the [General] keys in their order into Settings; needs "[END]" first. The first
     // key not found (or a number out of its range) ends the reading. Returns the keys read.
     std::int16_t ReadGeneralSettings();
@@ -123,6 +132,22 @@ public:
     bool SelectZone(std::int16_t zone);
     // "Last operation status: <message>" CR LF, and LastStatusColour; empty for other codes.
     std::string StatusLine(std::int16_t code);
+
+    // --- receiver capture ---------------------------------------------------------------------
+    // Whether the receiver line reads its idle level: 1 for the standard DCD receiver, 0 for
+    // the IRMouse receiver, as InterfaceType names the kind.
+    bool ReceiverIdle();
+    // The receive monitor's capture: the lines set for InterfaceType's receiver kind, then
+    // the 510 zeroed bytes filled by IRMonitor (IRMonitorN for the IRMouse receiver).
+    std::string CaptureMonitorSamples();
+    // The recording view's capture for a ReceiverKind: the lines set, then the zeroed buffer
+    // of kRecordingBytes filled by IRRecord (IRRecordN) for kRecordingBytes.
+    RecordingCapture CaptureRecording(std::int16_t receiverKind);
+    // Only the driver's recording call, into a buffer the caller keeps (the calibration
+    // zeroes its buffer once and sets its lines itself).
+    std::int16_t RecordInto(std::string& buffer, std::int32_t length, std::int16_t receiverKind);
+    // The zone 1..8 the Zonbo interface reports for the command just received, or 9.
+    std::int16_t QueryZone();
 
     // --- decoding operations ------------------------------------------------------------------
     // The timing analysis of the samples. True (family 99 included) writes the DecoderState:

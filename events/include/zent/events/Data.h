@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "zent/events/ErrorTime.h"
+#include "zent/events/DataError.h"
 #include "zent/events/Recordset.h"
 #include "zent/events/SqlValue.h"
 #include "zent/events/SqliteConnection.h"

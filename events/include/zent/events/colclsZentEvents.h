@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "zent/events/ErrorTime.h"
+#include "zent/events/DataError.h"
 #include "zent/events/KeyedEventList.h"
 #include "zent/events/clsZentEvent.h"
 #include "zent/events/modData.h"

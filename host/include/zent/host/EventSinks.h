@@ -8,14 +8,14 @@ namespace zent::host {
 
 class IInputEventSink {
 public:
-    virtual ~IInputEventSink() = default;
+    virtual ~IInputEventSink();
     virtual void TriggerInputEvent(HalvaneEvent& objInputEvent) = 0;
     virtual void TriggerInputErrorCondition(HalvaneError& objErr, bool& blnStopping) = 0;
 };
 
 class IOutputEventSink {
 public:
-    virtual ~IOutputEventSink() = default;
+    virtual ~IOutputEventSink();
     virtual void TriggerOutputEvent(HalvaneEvent& objInputEvent) = 0;
     virtual void TriggerOutputErrorCondition(HalvaneError& objErr, bool& blnStopping) = 0;
 };

@@ -46,7 +46,7 @@ struct WebRequest {
 // The host object handed to the initialise members; kept but never called.
 class HalvaneHost {
 public:
-    virtual ~HalvaneHost() = default;
+    virtual ~HalvaneHost();
 };
 
 using TextArray = std::vector<std::string>;

@@ -11,7 +11,7 @@ namespace zent::host {
 
 class IHalvaneInputPLugin {
 public:
-    virtual ~IHalvaneInputPLugin() = default;
+    virtual ~IHalvaneInputPLugin();
 
     /* 1 */ virtual std::string InputIconFileName() = 0;
     /* 2 */ virtual Variant InputDisplayAboutBox() = 0;

@@ -11,7 +11,7 @@ namespace zent::host {
 
 class IHalvaneOutputPlugin {
 public:
-    virtual ~IHalvaneOutputPlugin() = default;
+    virtual ~IHalvaneOutputPlugin();
 
     /* 1 */ virtual std::string OutputIconFileName() = 0;
     /* 2 */ virtual std::int32_t OutputFireOutputActions(HalvaneEvent& ObjEvent) = 0;

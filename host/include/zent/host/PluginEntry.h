@@ -1,30 +1,59 @@
-// How a host creates a plug-in's control from a loaded library.
+// The doorway between a host and a plug-in library: what the host hands a library when it
+// creates a control, and the typed object it gets back.
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace zent::driver { class Kavrin; }
-namespace zent::ui { class UiHost; }
+namespace zent::ui { class UiHost; class UserControl; }
 
 namespace zent::host {
 
+class IHalvaneInputPLugin;
+class IHalvaneOutputPlugin;
 class IInputEventSink;
 class IOutputEventSink;
 
 // What the host hands a plug-in library: the one shared driver, the way out to a person,
-// and the folder that holds the library (where its tovrel.cfg, database and icon lie).
+// the folder that holds the library (where its tovrel.cfg, database and icon lie), and the
+// address the host serves its pages on (for the about boxes), e.g. "http://127.0.0.1:8080".
 struct PluginPlatform {
     driver::Kavrin* Driver = nullptr;
     ui::UiHost* Ui = nullptr;
     std::filesystem::path LibraryFolder;
+    std::string HostAddress;
 };
 
-// Each plug-in library exports this C function under this name. It returns a new control
-// for the ProgID ("InputZent.Zent", "OutputZent.Zent"), or nullptr for any other ProgID.
-// The caller owns the result and deletes it through ZentDestroyControl.
+// Where a control raises its events. Given at creation, so that a control can raise from
+// its first moment (the start-up runs in the constructor). An input control needs Input, an
+// output control Output; the other may stay empty.
+struct ControlEventSinks {
+    IInputEventSink* Input = nullptr;
+    IOutputEventSink* Output = nullptr;
+};
+
+// A created control as the host sees it: its plug-in interface and its status panel. Exactly
+// one of Input() and Output() is set.
+class PluginControl {
+public:
+    virtual ~PluginControl();
+    virtual IHalvaneInputPLugin* Input() { return nullptr; }
+    virtual IHalvaneOutputPlugin* Output() { return nullptr; }
+    virtual ui::UserControl& Panel() = 0;
+};
+
+// Each plug-in library exports these two C functions under these names. Create returns a
+// new control for the ProgID ("InputZent.Zent", "OutputZent.Zent"), or nullptr for any other
+// ProgID, a platform without driver or UiHost, a missing sink, or a failed start-up. The
+// caller destroys the control through the same library's Destroy, never with delete.
 inline constexpr const char* kCreateControlSymbol = "ZentCreateControl";
 inline constexpr const char* kDestroyControlSymbol = "ZentDestroyControl";
-using CreateControlFn = void* (*)(const char* progId, const PluginPlatform* platform);
-using DestroyControlFn = void (*)(void* control);
+using CreateControlFn = PluginControl* (*)(const char* progId, const PluginPlatform* platform,
+                                           const ControlEventSinks* sinks);
+using DestroyControlFn = void (*)(PluginControl* control);
+
+// Marks the two entry points as the only symbols a plug-in library exports.
+#define ZENT_PLUGIN_EXPORT extern "C" __attribute__((visibility("default")))
 
 }  // namespace zent::host

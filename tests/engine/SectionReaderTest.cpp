@@ -1,4 +1,4 @@
-// The command names the editor lists for a protocol.
+// Reading a protocol section: where it ends and the command names it lists.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "ConfigFixture.h"
-#include "zent/editor/CommandListing.h"
+#include "zent/engine/SectionReader.h"
 
-namespace zent::editor {
+namespace zent::engine {
 namespace {
 
 struct Listing {
@@ -54,5 +54,14 @@ INSTANTIATE_TEST_SUITE_P(
         Listing{"NoSectionAfter", fixture::ProtocolSection("RC5", "G1100,Play\r\n"), "RC5", {}}),
     [](const auto& info) { return info.param.what; });
 
+TEST(SectionEndTest, FindsTheBracketThatStartsTheNextLine) {
+    const std::string text = "[NEC]\r\n# a [b] c\r\nG1,Up\r\n[SONY]\r\nG0,Down\r\n";
+    const Position sony = static_cast<Position>(text.find("[SONY]") + 1);
+    EXPECT_EQ(SectionEnd(text, 2), sony);        // the description's bracket is passed over
+    EXPECT_EQ(SectionEnd(text, sony), sony);     // a section start counts from itself
+    EXPECT_EQ(SectionEnd(text, sony + 1), 0);    // no section follows the last one
+    EXPECT_EQ(SectionEnd(text, 1), 1);           // the text's first character starts a line
+}
+
 }  // namespace
-}  // namespace zent::editor
+}  // namespace zent::engine

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-namespace zent::events {
+namespace zent::host {
 
 struct DateTime {
     int Year = 2000;
@@ -24,4 +24,4 @@ DateTime LocalNow();
 // "dd-mmm-yyyy hh:mm:ss" with the English month abbreviation.
 std::string FormatErrorTime(const DateTime& time);
 
-}  // namespace zent::events
+}  // namespace zent::host

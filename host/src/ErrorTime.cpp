@@ -1,9 +1,9 @@
-#include "zent/events/ErrorTime.h"
+#include "zent/host/ErrorTime.h"
 
 #include <cstdio>
 #include <ctime>
 
-namespace zent::events {
+namespace zent::host {
 
 DateTime LocalNow() {
     const std::time_t now = std::time(nullptr);
@@ -23,4 +23,4 @@ std::string FormatErrorTime(const DateTime& time) {
     return text;
 }
 
-}  // namespace zent::events
+}  // namespace zent::host

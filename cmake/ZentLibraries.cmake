@@ -1,0 +1,25 @@
+# How the shared pieces and the plug-in libraries are built.
+#
+# Everything is compiled with hidden visibility; only the libraries whose types cross between
+# host and plug-ins export their symbols. A plug-in library exports nothing but its entry
+# points and keeps the static libraries it links to itself, so two plug-ins in one process
+# never bind to each other's engine or database code.
+
+set(CMAKE_CXX_VISIBILITY_PRESET hidden)
+set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
+
+function(zent_shared_type_library target)
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET default
+                                             VISIBILITY_INLINES_HIDDEN OFF)
+endfunction()
+
+# zent_add_plugin(TARGET OUTPUT_NAME NAME SOURCES ... LINK ...): a loadable plug-in library
+# lib<NAME>.so that finds the shared libraries beside itself when installed.
+function(zent_add_plugin target)
+  cmake_parse_arguments(PLUGIN "" "OUTPUT_NAME" "SOURCES;LINK" ${ARGN})
+  add_library(${target} MODULE ${PLUGIN_SOURCES})
+  target_link_libraries(${target} PRIVATE ${PLUGIN_LINK})
+  target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${PLUGIN_OUTPUT_NAME}
+                                             INSTALL_RPATH "$ORIGIN")
+endfunction()

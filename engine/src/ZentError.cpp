@@ -1,0 +1,7 @@
+#include "zent/engine/ZentError.h"
+
+namespace zent::engine {
+
+ZentError::~ZentError() = default;
+
+}  // namespace zent::engine
