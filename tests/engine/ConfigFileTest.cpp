@@ -61,7 +61,8 @@ TEST_F(ConfigFile, BadFilesAreRefusedWithAClearErrorAndLeaveTheTextEmpty) {
          "is too long (32768 characters, more than 32767"},
         {"oversized once CR LF", std::string(kLastPosition - 3, 'a') + "\n\n\n", kErrOverflow,
          "is too long once its line ends are CR LF (32770 characters"},
-        {"far too large", std::string(200000, 'a'), kErrOverflow, "is too long (200000 characters"},
+        {"far too large", std::string(200000, 'a'), kErrOverflow,
+         "is too long (more than 32767 characters)"},
     };
     for (const Case& c : cases) {
         WriteFile(File(), c.Bytes);
@@ -104,7 +105,29 @@ TEST_F(ConfigFile, MissingFileIsFileNotFound) {
 
 TEST_F(ConfigFile, AFolderInPlaceOfTheFileIsRefused) {
     std::filesystem::create_directory(File());
-    EXPECT_THROW(mod.LoadConfig(), ZentError);
+    try {
+        mod.LoadConfig();
+        FAIL() << "loaded";
+    } catch (const ZentError& e) {
+        EXPECT_EQ(e.Number, kErrFileAccess);
+        EXPECT_NE(e.Description.find("is a folder, not a file"), std::string::npos) << e.Description;
+    }
+}
+
+// A device is read as a file is, never for ever: /dev/null is an empty text, and an endless
+// device is too long.
+TEST_F(ConfigFile, DevicesLoadAsWhatTheyHold) {
+    ZentMod null("/dev", driver, "null");
+    null.LoadConfig();
+    EXPECT_EQ(null.ConfigText, "");
+    ZentMod zero("/dev", driver, "zero");
+    try {
+        zero.LoadConfig();
+        FAIL() << "loaded";
+    } catch (const ZentError& e) {
+        EXPECT_EQ(e.Number, kErrOverflow);
+        EXPECT_NE(e.Description.find("/dev/zero is too long"), std::string::npos) << e.Description;
+    }
 }
 
 TEST_F(ConfigFile, EmptyFileLoadsAsEmptyText) {

@@ -1,4 +1,6 @@
 // Reading and writing tovrel.cfg as one text.
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 
@@ -36,18 +38,32 @@ ZentError TooLong(const std::string& source, std::uintmax_t characters, bool gre
                                        std::to_string(characters) + " characters, " + limit + ")");
 }
 
+// Reads at most one byte past the largest file a load could keep, so a device that never
+// ends (/dev/zero) is refused as too long instead of read for ever. Each refusal names its
+// reason: missing, a folder, not a readable kind of file, or the system's reason.
 std::string ReadWholeFile(const std::filesystem::path& path) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) {
         throw ZentError(kErrFileNotFound, "File not found: " + path.string());
     }
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) throw ZentError(kErrFileAccess, "Cannot read " + path.string());
-    if (size > kLargestFileBytes) throw TooLong(path.string(), size, false);
+    if (std::filesystem::is_directory(status)) {
+        throw ZentError(kErrFileAccess, path.string() + " is a folder, not a file");
+    }
+    if (!std::filesystem::is_regular_file(status) &&
+        !std::filesystem::is_character_file(status)) {
+        throw ZentError(kErrFileAccess, path.string() + " is not a file that can be read");
+    }
     std::ifstream in(path, std::ios::binary);
-    std::string raw(static_cast<std::size_t>(size), '\0');
-    if (!in || !in.read(raw.data(), static_cast<std::streamsize>(raw.size()))) {
-        throw ZentError(kErrFileAccess, "Cannot read " + path.string());
+    if (!in) throw ZentError(kErrFileAccess, "Cannot read " + path.string() + ": " +
+                                                 std::strerror(errno));
+    std::string raw(static_cast<std::size_t>(kLargestFileBytes) + 1, '\0');
+    in.read(raw.data(), static_cast<std::streamsize>(raw.size()));
+    if (in.bad()) throw ZentError(kErrFileAccess, "Cannot read " + path.string());
+    raw.resize(static_cast<std::size_t>(in.gcount()));
+    if (raw.size() > kLargestFileBytes) {
+        throw ZentError(kErrOverflow, "Overflow: " + path.string() + " is too long (more than " +
+                                          std::to_string(kLastPosition) + " characters)");
     }
     return raw;
 }
