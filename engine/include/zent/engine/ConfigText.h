@@ -41,6 +41,12 @@ std::string CutText(std::string_view text, Position first, Position last);
 // none; std::nullopt when it does not fit in 32 bits.
 std::optional<std::int64_t> LeadingNumber(std::string_view value);
 
+// The leading decimal number of a value with its fraction (an optional sign, digits, then
+// optionally '.' and digits) rounded to a whole number, a half to the even neighbour: "0.6"
+// is 1, "2.5" is 2, "-1.5" is -2. 0 when there is no number; std::nullopt when it does not
+// fit in 32 bits.
+std::optional<std::int64_t> LeadingNumberRounded(std::string_view value);
+
 // Case-insensitive equality of two texts.
 bool SameText(std::string_view a, std::string_view b);
 
