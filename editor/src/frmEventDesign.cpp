@@ -13,6 +13,10 @@ void PlaceIn(ui::Frame& frame, Controls&... controls) {
 
 }  // namespace
 
+const char* frmEvent::PictureFile(EditorFlavour flavour) {
+    return flavour == EditorFlavour::Output ? "outzent-panel.png" : "inzent-panel.png";
+}
+
 void frmEvent::LayOut() {
     SetCaption("Event");
     Move(0, 0, 6600, 4440);
@@ -32,7 +36,7 @@ void frmEvent::LayOut() {
     EvtEnable.Move(2040, 1275, 1335, 315);
 
     Picture1.Move(5085, 285, 1275, 1275);
-    Picture1.SetPicture((m_engine.Folder() / kPictureFile).string());
+    Picture1.SetPicture((m_engine.Folder() / PictureFile(m_flavour)).string());
 
     Frame2.SetCaption("Infrared Command");
     Frame2.Move(120, 2070, 6240, 1140);

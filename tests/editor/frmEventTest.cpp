@@ -96,14 +96,17 @@ TEST(frmEventDesign, ControlsShowTheirCaptionsAndTips) {
     EXPECT_EQ(form->SendCmd.Parent(), &form->Frame2);
 }
 
-TEST(frmEventDesign, ThePictureIsThePluginsImageBesideIt) {
-    Plugin plugin;
-    auto form = ui::Make<frmEvent>(plugin.ui, plugin.engine, kOutput);
-    EXPECT_EQ(form->Picture1.Picture(), (plugin.folder.Path() / "zent-panel.png").string());
-    form->Show();
-    form->Unload();
-    EXPECT_EQ(form->Picture1.Picture(), (plugin.folder.Path() / "zent-panel.png").string())
-        << "the picture is part of the design, kept over an unload";
+TEST(frmEventDesign, ThePictureIsTheOpeningPluginsImageBesideIt) {
+    for (const auto& [flavour, file] : {std::pair{kOutput, "outzent-panel.png"},
+                                        std::pair{kInput, "inzent-panel.png"}}) {
+        Plugin plugin;
+        auto form = ui::Make<frmEvent>(plugin.ui, plugin.engine, flavour);
+        EXPECT_EQ(form->Picture1.Picture(), (plugin.folder.Path() / file).string());
+        form->Show();
+        form->Unload();
+        EXPECT_EQ(form->Picture1.Picture(), (plugin.folder.Path() / file).string())
+            << "the picture is part of the design, kept over an unload";
+    }
 }
 
 struct ZoneListDesign {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FailingWrites.h"
 #include "TestConfig.h"
 #include "zent/engine/ZentError.h"
 #include "zent/engine/ZentMod.h"
@@ -161,7 +162,7 @@ TEST_F(ConfigFile, FailedSaveLeavesTheOldFileAndTheTextIntact) {
     mod.ConfigText = CrLf("[General]\nCOMPORT= 7\n[END]\n trailing");
     const std::string edited = mod.ConfigText;
     {
-        testing::FileSizeLimit full;
+        zent::testing::FileSizeLimit full;
         EXPECT_THROW(mod.SaveConfig(), ZentError);
     }
     EXPECT_EQ(ReadFile(File()), old);

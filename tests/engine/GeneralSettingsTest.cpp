@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "FailingWrites.h"
 #include "TestConfig.h"
 #include "zent/engine/ZentError.h"
 #include "zent/engine/ZentMod.h"
@@ -158,7 +159,7 @@ TEST_F(General, SetGeneralKeyThatCannotSaveRaisesAndKeepsTheEditInTheText) {
     Load("[General]\nCOMPORT= 1\n[END]\n");
     const std::string before = ReadFile(folder.Path() / "tovrel.cfg");
     {
-        testing::FileSizeLimit full;
+        zent::testing::FileSizeLimit full;
         EXPECT_THROW(mod.SetGeneralKey("COMPORT", "2"), ZentError);
     }
     EXPECT_EQ(mod.ConfigText, CrLf("[General]\nCOMPORT= 2\n[END]\n"));
