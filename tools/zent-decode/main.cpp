@@ -16,6 +16,8 @@
 #include "zent/engine/ZentMod.h"
 #include "zent/linux/LinuxDriver.h"
 #include "zent/sim/SimKavrin.h"
+#include "zent/tools/ConfigLoad.h"
+#include "zent/tools/ToolBoundary.h"
 #include "zent/tools/WholeNumber.h"
 
 namespace {
@@ -239,14 +241,17 @@ std::filesystem::path ConfigFolder(const Options& options) {
 // the file or its PROCDELAY= cannot be used.
 bool SetUpEngine(const Options& options, zent::engine::ZentMod& engine) {
     if (options.Config) {
-        try {
-            engine.LoadConfig();
-        } catch (const zent::engine::ZentError& e) {
-            std::cerr << "zent-decode: cannot load " << options.Config->string() << ": " << e.Description
-                      << "\n";
+        if (const std::optional<std::string> problem = zent::tools::LoadConfiguration(engine)) {
+            std::cerr << "zent-decode: cannot load " << options.Config->string() << ": " << *problem << "\n";
             return false;
         }
-        engine.ReadGeneralSettings();
+        try {
+            engine.ReadGeneralSettings();
+        } catch (const zent::engine::ZentError& e) {
+            // A file at the size limit can overflow a position while its settings are read.
+            std::cerr << "zent-decode: " << options.Config->string() << ": " << e.Description << "\n";
+            return false;
+        }
     }
     const std::int32_t procDelay = options.ProcDelay.value_or(engine.Settings.ProcDelay);
     if (procDelay < 0 || procDelay > zent::sim::kLargestProcDelay) {
@@ -353,14 +358,7 @@ int Run(const std::vector<std::string>& args) {
         std::cout << kUsage;
         return kExitDecoded;
     }
-    if (options.Driver) {
-        try {
-            return DecodeLive(options);
-        } catch (const std::exception& e) {
-            std::cerr << "zent-decode: " << e.what() << "\n";
-            return kExitBadInput;
-        }
-    }
+    if (options.Driver) return DecodeLive(options);
     const std::optional<std::string> text = ReadInput(options.Input);
     if (!text) {
         std::cerr << "zent-decode: cannot read " << options.Input << "\n";
@@ -386,5 +384,7 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return Run(std::vector<std::string>(argv + 1, argv + argc));
+    return zent::tools::AtToolBoundary("zent-decode", kExitBadInput, [&] {
+        return Run(std::vector<std::string>(argv + 1, argv + argc));
+    });
 }
