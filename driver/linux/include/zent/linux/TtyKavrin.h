@@ -32,8 +32,9 @@ struct TtyOptions {
     std::int64_t QuietMicros = 200'000;            // an idle line this long ends a capture
     std::int32_t AnswerTimeoutMs = 50;             // how long ReadChr waits for a byte
     // The last part of each wait for a slot deadline is spent reading the clock rather than
-    // sleeping, for a smaller slot timing error at the cost of that much processor time.
-    std::int64_t SpinMicros = 0;
+    // sleeping: a sleep alone wakes tens to hundreds of microseconds late on a busy machine,
+    // which is a good part of a slot. Costs that much processor time per switch.
+    std::int64_t SpinMicros = 50;
 };
 
 // How the switches of the latest IRSend met their deadlines (actual - deadline).
