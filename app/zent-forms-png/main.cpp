@@ -1,9 +1,10 @@
 // zent-forms-png [folder] [tovrel.cfg]: shows the event editor (input plug-in, editing an
-// event with the Zonbo interface on; output plug-in, adding one), the hardware dialog and
-// the remote manager on the simulated interface, renders each offscreen to a PNG in folder
-// while it is shown, and prints the files' paths. The remote manager is pictured after
-// recording a NEC, a SONY and an RC5 remote (full size and compact), and with the message a
-// broken configuration gives. The configuration is copied to a scratch folder first, so the
+// event with the Zonbo interface on; output plug-in, adding one), the hardware dialog, the
+// protocol editor (a new protocol, an edit) and the remote manager on the simulated
+// interface, renders each offscreen to a PNG in folder while it is shown, and prints the
+// files' paths. The remote manager is pictured after recording a NEC, a SONY and an RC5
+// remote (full size and compact), and with the message a broken configuration gives. The
+// configuration is copied to a scratch folder first, so the
 // dialogs' writes never touch the given file.
 #include <QApplication>
 #include <QDir>
@@ -15,10 +16,12 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "zent/editor/frmEvent.h"
 #include "zent/engine/ZentMod.h"
 #include "ManagerPictures.h"
+#include "zent/manager/NewProtocol.h"
 #include "zent/output/frmConfigure.h"
 #include "zent/sim/SimKavrin.h"
 #include "zent/ui/qt/QtRender.h"
@@ -56,6 +59,50 @@ bool RenderConfigure(ui::UiHost& host, engine::ZentMod& engine, const fs::path& 
     return written;
 }
 
+// The protocol editor's owner, reduced to the protocol list it reads and selects.
+class ProtocolListWindow : public ui::Form, public manager::ProtocolEditorOwner {
+public:
+    ProtocolListWindow(ui::UiHost& host, engine::ZentMod& engine)
+        : Form(host, "Form1"), m_engine(engine) {}
+
+    ui::Form& ManagerWindow() override { return *this; }
+    std::vector<std::string> ProtocolEntries() const override { return m_entries; }
+    int SelectedProtocol() const override { return m_selected; }
+    manager::RecordingFields Recording() const override { return {}; }
+    void RefillProtocolList() override {
+        m_entries = m_engine.ListProtocols();
+        m_entries.push_back("Recorded");
+        m_selected = -1;
+    }
+    void SelectProtocol(int index, bool) override {
+        m_selected = index;
+        m_engine.CurrentProtocol = m_entries.at(static_cast<std::size_t>(index));
+    }
+    void SetPulseLength(const std::string&) override {}
+
+private:
+    engine::ZentMod& m_engine;
+    std::vector<std::string> m_entries;
+    int m_selected = -1;
+};
+
+// The protocol editor as the File menu opens it for a new protocol (seeded from [Template])
+// and for an edit of the first protocol; each picture is taken while it is shown, then the
+// person's Cancel closes it.
+bool RenderProtocolEditor(ui::UiHost& host, engine::ZentMod& engine, const fs::path& out) {
+    auto owner = ui::Make<ProtocolListWindow>(host, engine);
+    auto dialog = ui::Make<manager::NewProtocol>(host, engine, *owner);
+    owner->RefillProtocolList();
+    owner->SelectProtocol(0, false);
+    bool newWritten = false;
+    RenderWhenShown(*dialog, dialog->CancelButton, out / "NewProtocol-new.png", newWritten);
+    dialog->NewProtocolMenu();
+    bool editWritten = false;
+    RenderWhenShown(*dialog, dialog->CancelButton, out / "NewProtocol-edit.png", editWritten);
+    dialog->EditProtocolMenu();
+    return newWritten && editWritten;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,8 +110,9 @@ int main(int argc, char** argv) {
         const bool help = std::string_view(argv[1]) == "--help";
         (help ? std::cout : std::cerr)
             << "usage: zent-forms-png [FOLDER [CONFIG]]\n"
-               "Shows the event editor, the hardware dialog and the remote manager (after\n"
-               "recording NEC, SONY and RC5 signals, and with a broken configuration) on the\n"
+               "Shows the event editor, the hardware dialog, the protocol editor and the\n"
+               "remote manager (after recording NEC, SONY and RC5 signals, and with a broken\n"
+               "configuration) on the\n"
                "simulated interface and writes a PNG of each into FOLDER (default: the\n"
                "temporary folder), using CONFIG (default: the shipped tovrel.cfg).\n";
         return help ? EXIT_SUCCESS : 2;
@@ -101,6 +149,7 @@ int main(int argc, char** argv) {
         ok &= RenderEditor(host, engine, editor::EditorFlavour::Output, 0, out / "frmEvent-output.png");
         try {
             ok &= RenderConfigure(host, engine, out / "frmConfigure.png");
+            ok &= RenderProtocolEditor(host, engine, out);
         } catch (const engine::ZentError& e) {
             std::cerr << "zent-forms-png: " << e.Description << '\n';
             ok = false;
