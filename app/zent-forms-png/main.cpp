@@ -2,10 +2,10 @@
 // event with the Zonbo interface on; output plug-in, adding one), the hardware dialog, the
 // protocol editor (a new protocol, an edit) and the remote manager on the simulated
 // interface, renders each offscreen to a PNG in folder while it is shown, and prints the
-// files' paths. The remote manager is pictured after recording a NEC, a SONY and an RC5
-// remote (full size and compact), and with the message a broken configuration gives. The
-// configuration is copied to a scratch folder first, so the
-// dialogs' writes never touch the given file.
+// files' paths; then renders both plug-ins' status panels with a few events in their tables.
+// The remote manager is pictured after recording a NEC, a SONY and an RC5 remote (full size
+// and compact), and with the message a broken configuration gives. The configuration is copied
+// to a scratch folder first, so the dialogs' writes never touch the given file.
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
@@ -18,9 +18,14 @@
 #include <system_error>
 #include <vector>
 
+#include "zent/dbinit/EventDatabaseSetup.h"
 #include "zent/editor/frmEvent.h"
+#include "zent/events/Data.h"
+#include "zent/events/EventTable.h"
+#include "zent/output/Zent.h"
 #include "zent/engine/ZentMod.h"
 #include "ManagerPictures.h"
+#include "zent/input/Zent.h"
 #include "zent/manager/NewProtocol.h"
 #include "zent/output/frmConfigure.h"
 #include "zent/sim/SimKavrin.h"
@@ -103,6 +108,68 @@ bool RenderProtocolEditor(ui::UiHost& host, engine::ZentMod& engine, const fs::p
     return newWritten && editWritten;
 }
 
+struct NoHost : host::IOutputEventSink {
+    void TriggerOutputEvent(host::HalvaneEvent&) override {}
+    void TriggerOutputErrorCondition(host::HalvaneError& e, bool&) override {
+        std::cerr << "zent-forms-png: " << e.Procedure << ": " << e.Description << '\n';
+    }
+};
+
+// The output control in the scratch folder, with its database installed and a few events.
+bool RenderOutputPanel(ui::UiHost& host, const fs::path& scratch, const fs::path& png) {
+    fs::copy_file(fs::path(ZENT_DATA_DIR) / output::kPanelImageFile,
+                  scratch / output::kPanelImageFile, fs::copy_options::overwrite_existing);
+    dbinit::SetUpEventDatabase(scratch / events::kOutputDatabaseFile);
+    {
+        events::Data data(scratch, events::kOutputDatabaseFile);
+        if (data.CheckConnection() != 1) return false;
+        const events::clsZentEvent rows[] = {
+            {"EV1", "TV on", "Living room set", "SONY&Power", true, 0},
+            {"EV2", "Quieter", "Kitchen radio", "NEC&VolDown", true, 3},
+            {"EV3", "Night", "All off at 23:00", "RC5&Standby", false, 0}};
+        for (const auto& row : rows) events::InsertEventRow(data.Connection(), row);
+    }
+    sim::SimKavrin driver;
+    NoHost sink;
+    host::PluginPlatform platform{&driver, &host, scratch, "http://127.0.0.1:8080"};
+    output::Zent control(platform, scratch, sink);
+    control.OutputInitialise(nullptr);
+    control.Panel().Resize(10200, 4200);
+    const bool written = ui::qt::RenderToPng(control.Panel(), png.string());
+    if (written) std::cout << png.string() << '\n';
+    return written;
+}
+
+// The input plug-in's status panel as the host shows it: three stored events, monitoring on.
+bool RenderInputPanel(ui::UiHost& host, sim::SimKavrin& driver, const fs::path& folder,
+                      const fs::path& png) {
+    std::error_code error;
+    fs::copy_file(fs::path(ZENT_DATA_DIR) / input::kPanelPictureFile,
+                  folder / input::kPanelPictureFile, fs::copy_options::overwrite_existing, error);
+    dbinit::SetUpEventDatabase(folder / events::kInputDatabaseFile);
+    {
+        events::Data data(folder, events::kInputDatabaseFile);
+        data.Initialise();
+        const events::clsZentEvent rows[] = {
+            {"17", "TV on", "Power key of the TV remote", "NEC&Power", true, 0},
+            {"18", "Louder", "Volume up in the kitchen", "SONY&VolUp", true, 3},
+            {"19", "Standby", "Everything off", "RC5&Standby", false, 0}};
+        for (const auto& row : rows) events::InsertEventRow(data.Connection(), row);
+    }
+    struct QuietInputHost : host::IInputEventSink {
+        void TriggerInputEvent(host::HalvaneEvent&) override {}
+        void TriggerInputErrorCondition(host::HalvaneError&, bool&) override {}
+    } events;
+    input::Zent control({driver, host, folder, "http://127.0.0.1:8080", events, nullptr});
+    control.InputInitialise(nullptr);
+    control.InputStartMonitoring();
+    control.Panel().Resize(9600, 4800);
+    const bool written = ui::qt::RenderToPng(control.Panel(), png.string());
+    if (written) std::cout << png.string() << '\n';
+    control.InputStopMonitoring();
+    return written;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,9 +177,9 @@ int main(int argc, char** argv) {
         const bool help = std::string_view(argv[1]) == "--help";
         (help ? std::cout : std::cerr)
             << "usage: zent-forms-png [FOLDER [CONFIG]]\n"
-               "Shows the event editor, the hardware dialog, the protocol editor and the\n"
-               "remote manager (after recording NEC, SONY and RC5 signals, and with a broken\n"
-               "configuration) on the\n"
+               "Shows the event editor, the hardware dialog, the protocol editor, both panels\n"
+               "and the remote manager (after recording NEC, SONY and RC5 signals, and with a\n"
+               "broken configuration) on the\n"
                "simulated interface and writes a PNG of each into FOLDER (default: the\n"
                "temporary folder), using CONFIG (default: the shipped tovrel.cfg).\n";
         return help ? EXIT_SUCCESS : 2;
@@ -147,11 +214,18 @@ int main(int argc, char** argv) {
 
         ok &= RenderEditor(host, engine, editor::EditorFlavour::Input, 1, out / "frmEvent-input.png");
         ok &= RenderEditor(host, engine, editor::EditorFlavour::Output, 0, out / "frmEvent-output.png");
+        ok &= RenderInputPanel(host, driver, scratch, out / "InputZent-panel.png");
         try {
             ok &= RenderConfigure(host, engine, out / "frmConfigure.png");
             ok &= RenderProtocolEditor(host, engine, out);
         } catch (const engine::ZentError& e) {
             std::cerr << "zent-forms-png: " << e.Description << '\n';
+            ok = false;
+        }
+        try {
+            ok &= RenderOutputPanel(host, scratch, out / "OutputPanel.png");
+        } catch (const std::exception& e) {
+            std::cerr << "zent-forms-png: " << e.what() << '\n';
             ok = false;
         }
     }

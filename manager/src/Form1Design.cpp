@@ -50,6 +50,7 @@ void Form1::LayOut() {
     Captioned(CmdVal, "", 720, 360, 495);
     CmdVal.SetToolTipText("Command (dec.)");
     Captioned(ToggleVal, "", 1320, 360, 255);
+    ToggleVal.SetVisible(false);  // shown for RC5 codes only
     ToggleVal.SetToolTipText("Toggle bit (RC5 only) can be 0, 1 or N (fo other protocols)");
 
     // Row 480.

@@ -25,6 +25,7 @@ TEST(Form1Opening, ShowsTheSettingsThePlugInLoaded) {
     EXPECT_FALSE(form.Zone.Visible());
     EXPECT_FALSE(form.ZoneNr.Visible());
     EXPECT_FALSE(form.ZonboAnswer.Visible());
+    EXPECT_FALSE(form.ToggleVal.Visible()) << "shown for RC5 codes only";
     EXPECT_EQ(form.ProcDelayparameter.Caption(), "10");
     EXPECT_TRUE(form.StdDcdMenu.Checked());
     EXPECT_FALSE(form.IRMouseMenu.Checked());

@@ -51,6 +51,14 @@ public:
     // zoom, and returns them as "0"/"1" text.
     std::string DrawWaveform(const std::string& buffer, std::int16_t offset);
 
+    // The protocol list rebuilt from ConfigText: each section name from [General] up to
+    // [END], then "Recorded". Nothing is selected.
+    void FillProtocolList();
+    // The command list of the selected protocol, its first entry selected.
+    void LoadCommandList();
+    // Draws the recording at its offset and zoom and keeps the samples drawn.
+    void RedrawWaveform();
+
     // The protocol editor dialog, unloaded when the window is left with OK.
     void AttachProtocolEditor(ui::Form* editor) { m_protocolEditor = editor; }
 
@@ -168,7 +176,6 @@ private:
     void ShowZonbo();
     // False when the configuration has no [General] or no [END] section.
     bool ConfigurationComplete() const;
-    void FillProtocolList();
     void ReportBrokenConfiguration();
     // Saves ConfigText; a failure is shown to the person instead of thrown.
     void SaveOrTell();
@@ -194,7 +201,6 @@ private:
 
     // Protocol and command lists (Form1Lists.cpp).
     void Protocol_Click();
-    void LoadCommandList();
     void SendCmd_Click();
     void ClearRecordingFields();
     void SetListColours(ui::Color color);
@@ -208,8 +214,6 @@ private:
                     const std::string& address, const std::string& command);
     void SelectRecognisedCommand();
     void Beep(std::int32_t frequencyHz, std::int32_t durationMs);
-    // Draws the recording at its offset and zoom and keeps the samples drawn.
-    void RedrawWaveform();
     void HScroll1_Change();
     bool WaveformShown();
     void GExt_Click();
