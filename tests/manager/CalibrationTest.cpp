@@ -7,12 +7,14 @@
 #include <map>
 
 #include "ManagerBench.h"
+#include "WindowBench.h"
 
 namespace zent::manager {
 namespace {
 
 using testing::ConfigWith;
 using testing::QuietKeys;
+using testing::WindowBench;
 using Strings = std::vector<std::string>;
 using Units = std::map<std::int32_t, std::deque<std::int16_t>>;
 
@@ -80,26 +82,14 @@ fixture::GeneralKeys SavedProcDelay33() {
 
 class Calibration : public ::testing::Test {
 protected:
-    Calibration() {
-        folder.WriteConfig(ConfigWith(SavedProcDelay33()));
-        engine.LoadConfig();
-        engine.ReadGeneralSettings();
-        engine.PluginMode = 1;
-        form->Show();
-        form->IRCommand.SetCaption("SONY&&Power");
-        driver.ClearLineLog();
-    }
+    Calibration() { form->IRCommand.SetCaption("SONY&&Power"); }
 
     // Chooses AutoCalibrate and keeps the key held (OK).
     void Calibrate(ui::MsgBoxResult answer = ui::MsgBoxResult::Ok) {
         ui.AnswerMsgBox(answer);
         form->CalibrationMenu.UserClick();
     }
-    Strings Messages() const {
-        Strings texts;
-        for (const auto& box : ui.MessageBoxes()) texts.push_back(box.prompt);
-        return texts;
-    }
+    Strings Messages() const { return bench.Messages(); }
     std::vector<std::int32_t> RtsCalls() const {
         std::vector<std::int32_t> calls;
         for (const sim::LineCall& call : driver.LineLog())
@@ -107,16 +97,16 @@ protected:
         return calls;
     }
     std::string SavedProcDelayLine() const {
-        const std::string text = folder.ReadConfig();
+        const std::string text = bench.folder.ReadConfig();
         const std::size_t at = text.find("PROCDELAY=");
         return text.substr(at, text.find('\r', at) - at);
     }
 
-    fixture::TempFolder folder;
-    HeldSonyKey driver;
-    ui::testing::ScriptedUi ui;
-    engine::ZentMod engine{folder.Path(), driver};
-    std::unique_ptr<Form1> form = ui::Make<Form1>(ui, engine);
+    WindowBench<HeldSonyKey> bench{ConfigWith(SavedProcDelay33())};
+    HeldSonyKey& driver = bench.driver;
+    ui::testing::ScriptedUi& ui = bench.ui;
+    engine::ZentMod& engine = bench.engine;
+    std::unique_ptr<Form1>& form = bench.form;
 };
 
 constexpr const char* kKeepPressed =

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ManagerBench.h"
+#include "WindowBench.h"
 #include "fixtures/NewProtocolSession.h"
 
 namespace zent::manager::testing {
@@ -37,11 +38,7 @@ public:
         form.CodeStr.SetBackColor(ui::kGreen);
         engine.ValidationState.Validated = true;
     }
-    std::vector<std::string> Messages() const {
-        std::vector<std::string> texts;
-        for (const auto& box : ui.MessageBoxes()) texts.push_back(box.prompt);
-        return texts;
-    }
+    std::vector<std::string> Messages() const { return PromptsOf(ui); }
     std::vector<std::string> Entries(const ui::ListControl& list) const {
         std::vector<std::string> entries;
         for (int i = 0; i < list.ListCount(); ++i) entries.push_back(list.List(i));
