@@ -149,14 +149,8 @@ void Form1::ShowSentWaveform(const std::string& pulses, std::int32_t slotMicros)
         if (samples.size() + samplesPerSlot > longest) break;
         samples.append(samplesPerSlot, slot);
     }
-    engine::RecordingState& recording = m_engine.Recording;
-    recording.Buffer = engine::PackPulses(samples);
-    recording.WaveZoom = 1;
-    recording.WaveOffset = kWaveStartOffset;
-    HScroll1.SetMin(kWaveStartOffset);
-    HScroll1.SetMax(16 - 8 * static_cast<int>(recording.Buffer.size()));
-    HScroll1.SetValue(kWaveStartOffset);
-    RedrawWaveform();
+    m_engine.Recording.Buffer = engine::PackPulses(samples);
+    ShowWaveformFromStart();
 }
 
 }  // namespace zent::manager

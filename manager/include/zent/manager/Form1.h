@@ -58,6 +58,9 @@ public:
     void LoadCommandList();
     // Draws the recording at its offset and zoom and keeps the samples drawn.
     void RedrawWaveform();
+    // Draws a new recording buffer from its first sample at zoom 1, the scroll bar set to
+    // run over all of it.
+    void ShowWaveformFromStart();
 
     // The protocol editor dialog, unloaded when the window is left with OK.
     void AttachProtocolEditor(ui::Form* editor) { m_protocolEditor = editor; }
