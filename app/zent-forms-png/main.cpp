@@ -197,6 +197,10 @@ int main(int argc, char** argv) {
         std::cerr << "zent-forms-png: cannot copy " << config << ": " << error.message() << '\n';
         return EXIT_FAILURE;
     }
+    // The event editor shows the picture of the plug-in that opens it.
+    for (const char* picture : {input::kPanelPictureFile, output::kPanelImageFile})
+        fs::copy_file(fs::path(ZENT_DATA_DIR) / picture, scratch / picture,
+                      fs::copy_options::overwrite_existing, error);
 
     bool ok = true;
     {

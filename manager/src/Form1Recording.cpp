@@ -23,8 +23,6 @@ constexpr int kMicrosPerSample = 55;
 // Silence kept after the last signal byte, and the shortest capture worth analysing.
 constexpr std::size_t kSilenceBytes = 30;
 constexpr std::size_t kShortestBytes = 50;
-// A single-sequence code needs this many bits.
-constexpr std::size_t kShortestSingleCode = 7;
 // The view controls act only on a recording of at least this many bytes.
 constexpr std::size_t kShortestViewBytes = 60;
 // The waveform: the low level this far above the client area's bottom, the high level this

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "FailingWrites.h"
 #include "fixtures/NewProtocolSession.h"
 
 namespace zent::manager::testing {
@@ -305,19 +307,18 @@ TEST(NewProtocolDelete, RefusalsAndNoChangeNothing) {
     }
 }
 
-// A save that fails (a folder stands where the temporary file goes, or the file would grow
-// past what a load accepts) says so, leaves file and text as they were and keeps the dialog
-// open; a second Save once the way is clear writes the section once.
+// A save that fails (the write fails, or the file would grow past what a load accepts) says
+// so, leaves file and text as they were and keeps the dialog open; a second Save once the way
+// is clear writes the section once.
 TEST(NewProtocolSave, AFailedSaveLosesNothingAndASecondTryWritesOnce) {
     Session s;
-    const std::filesystem::path blocker = s.folder.Path() / "tovrel.cfg.tmp";
-    std::filesystem::create_directory(blocker);
+    std::optional<zent::testing::FileSizeLimit> full(std::in_place);
     s.RunNew([&](NewProtocol& d) {
         Fill(d, Typed{});
         Press(d.CreateButton);
         EXPECT_TRUE(d.Visible());
         EXPECT_EQ(s.engine.ConfigText, BeforeText());
-        std::filesystem::remove(blocker);
+        full.reset();
         Press(d.CreateButton);
     });
     const std::vector<std::string> shown = s.Messages();
@@ -329,8 +330,10 @@ TEST(NewProtocolSave, AFailedSaveLosesNothingAndASecondTryWritesOnce) {
 
 TEST(NewProtocolDelete, AFailedSaveKeepsTheProtocolAndTheList) {
     Session s;
-    std::filesystem::create_directory(s.folder.Path() / "tovrel.cfg.tmp");
-    s.RunDelete();
+    {
+        zent::testing::FileSizeLimit full;
+        s.RunDelete();
+    }
     ASSERT_EQ(s.Messages().size(), 2u);
     EXPECT_EQ(s.Messages()[1].rfind("The configuration file could not be saved.\r\n", 0), 0u) << s.Messages()[1];
     EXPECT_EQ(s.folder.ReadConfig(), BeforeText());
