@@ -36,6 +36,8 @@ bool HasCommandNamed(const std::vector<std::string>& names, const std::string& n
 
 }  // namespace
 
+// The handlers of the command library, the protocol editor's menus, the calibration and
+// ProcDelay entries and the test send.
 void Form1::ConnectEditingHandlers() {
     SaveCmdButton.OnClick = [this] { ShowingFailure(Host(), [this] { SaveCmdButton_Click(); }); };
     DeleteCmdButton.OnClick = [this] { ShowingFailure(Host(), [this] { DeleteCmdButton_Click(); }); };
@@ -72,12 +74,12 @@ void Form1::SaveCmdButton_Click() {
     if (name.empty()) return;
 
     const std::string before = m_engine.ConfigText;
-    m_engine.CurrentCommand = name;
     if (!m_engine.AddCommandLine(m_engine.CurrentProtocol, code, name)) {
         Host().MsgBox("Error in the configuration file");
         return;
     }
     if (!SaveEdit(before)) return;
+    m_engine.CurrentCommand = name;
     m_engine.ValidationState.Validated = false;
     CodeStr.SetBackColor(ui::kButtonFace);
     IRCommand.SetCaption(LiteralCaption(m_engine.CurrentProtocol + "&" + name));

@@ -140,10 +140,9 @@ bool Form1::TakeProtocolValues() {
 void Form1::ShowSentWaveform(const std::string& pulses, std::int32_t slotMicros) {
     // Each slot as the receiver would sample it, and one slot of silence after the last.
     const long double perSlot = std::floor(static_cast<long double>(slotMicros) / kMicrosPerSample + 0.5L);
-    const std::size_t samplesPerSlot = perSlot > 0 ? static_cast<std::size_t>(
-                                                         std::min<long double>(perSlot, kLongestShownBytes * 8))
-                                                   : 0;
     const std::size_t longest = kLongestShownBytes * 8;
+    const std::size_t samplesPerSlot =
+        perSlot <= 0 ? 0 : static_cast<std::size_t>(std::min<long double>(perSlot, longest));
     std::string samples;
     for (const char slot : pulses + '0') {
         if (samples.size() + samplesPerSlot > longest) break;
