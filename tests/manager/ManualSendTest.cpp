@@ -58,7 +58,6 @@ std::string SonyData(const std::string& bits) {
     return slots;
 }
 
-constexpr int kNecEntry = 0;
 constexpr int kSonyEntry = 1;
 constexpr int kRc5Entry = 2;
 constexpr int kRecordedEntry = 5;  // after QUICKREP and Template
