@@ -197,6 +197,24 @@ TEST_F(Library, AFailedSaveKeepsTheTextAsTheFileHasIt) {
     EXPECT_EQ(bench.Entries(form.SendCmd), (Strings{"Power", "VolUp"}));
 }
 
+TEST(LibraryLimits, AStoreBeyondTheTextsLimitIsRefusedWithoutAChange) {
+    // The NEC section's description fills the text to a few characters below its limit.
+    std::string text = LibraryText("before");
+    const std::string description = "# NEC TV and its BITG and GREPEAT keys";
+    const std::size_t room = 32767 - text.size() - 10;
+    text.replace(text.find(description), description.size(), description + std::string(room, '.'));
+    LibraryBench bench(text);
+    bench.ShowValidated(kNewNec);
+    bench.ui.AnswerInputBox("Vol");
+    const std::string before = bench.engine.ConfigText;
+    bench.form.SaveCmdButton.UserClick();
+    ASSERT_EQ(bench.Messages().size(), 1u);
+    EXPECT_EQ(bench.Messages()[0], "Overflow") << "the engine's error, shown";
+    EXPECT_EQ(bench.engine.ConfigText, before);
+    EXPECT_EQ(bench.File(), text);
+    EXPECT_EQ(bench.Entries(bench.form.SendCmd), (Strings{"Power", "VolUp"}));
+}
+
 // --- the placeholder ------------------------------------------------------------------------------
 
 TEST_F(Library, TheFirstRealCommandOfAnEmptyProtocolReplacesThePlaceholder) {
