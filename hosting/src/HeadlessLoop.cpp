@@ -44,14 +44,15 @@ void HeadlessLoop::Run() { RunUntil(Clock::time_point::max()); }
 void HeadlessLoop::RunFor(std::chrono::milliseconds time) { RunUntil(Clock::now() + time); }
 
 void HeadlessLoop::RunUntil(Clock::time_point end) {
-    {
-        std::lock_guard lock(m_mutex);
-        m_quit = false;
-    }
     for (;;) {
         {
             std::lock_guard lock(m_mutex);
-            if (m_quit || Clock::now() >= end) return;
+            // A Quit that came before the run began still ends it; each Quit ends one run.
+            if (m_quit) {
+                m_quit = false;
+                return;
+            }
+            if (Clock::now() >= end) return;
         }
         Turn(end);
     }

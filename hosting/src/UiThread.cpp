@@ -18,6 +18,9 @@ struct Handoff {
 // Held by the queued task: when the UI thread drops the task unrun (it is stopping), the
 // waiter learns it at once instead of waiting out its time.
 struct Ticket {
+    explicit Ticket(std::shared_ptr<Handoff> h) : handoff(std::move(h)) {}
+    Ticket(const Ticket&) = delete;
+    Ticket& operator=(const Ticket&) = delete;
     std::shared_ptr<Handoff> handoff;
     ~Ticket() {
         std::lock_guard lock(handoff->mutex);
@@ -37,7 +40,7 @@ HandoffOutcome RunOnUiThread(UiThread& ui, std::function<void()> work,
         return HandoffOutcome::Done;
     }
     auto handoff = std::make_shared<Handoff>();
-    auto ticket = std::make_shared<Ticket>(Ticket{handoff});
+    auto ticket = std::make_shared<Ticket>(handoff);
     const bool queued = ui.Post([handoff, ticket, work = std::move(work)] {
         {
             std::lock_guard lock(handoff->mutex);

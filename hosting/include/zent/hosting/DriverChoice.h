@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-namespace zent::driver { class Kavrin; }
+#include "zent/driver/Kavrin.h"
 namespace zent::sim { class SimKavrin; }
 
 namespace zent::hosting {

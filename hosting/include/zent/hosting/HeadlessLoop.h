@@ -34,7 +34,7 @@ public:
     void Run();
     // Runs what is due, and waits for more, until the time has passed or Quit was called.
     void RunFor(std::chrono::milliseconds time);
-    // Ends Run at the next turn; from any thread.
+    // Ends Run (or RunFor) at the next turn, or the next one to begin; from any thread.
     void Quit();
     void Close() override;
 
