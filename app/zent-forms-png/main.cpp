@@ -1,7 +1,8 @@
 // zent-forms-png [folder] [tovrel.cfg]: shows the event editor (input plug-in, editing an
 // event with the Zonbo interface on; output plug-in, adding one) and the hardware dialog on
 // the simulated interface, renders each offscreen to a PNG in folder while it is shown, and
-// prints the files' paths. The configuration is copied to a scratch folder first, so the
+// prints the files' paths; then renders the output plug-in's status panel with a few events
+// in its table. The configuration is copied to a scratch folder first, so the
 // dialogs' writes never touch the given file.
 #include <QApplication>
 #include <QDir>
@@ -14,7 +15,11 @@
 #include <string_view>
 #include <system_error>
 
+#include "zent/dbinit/EventDatabaseSetup.h"
 #include "zent/editor/frmEvent.h"
+#include "zent/events/Data.h"
+#include "zent/events/EventTable.h"
+#include "zent/output/Zent.h"
 #include "zent/engine/ZentMod.h"
 #include "zent/output/frmConfigure.h"
 #include "zent/sim/SimKavrin.h"
@@ -50,6 +55,38 @@ bool RenderConfigure(ui::UiHost& host, engine::ZentMod& engine, const fs::path& 
     bool written = false;
     RenderWhenShown(*form, form->OKButton, png, written);
     form->ShowDialog();
+    return written;
+}
+
+struct NoHost : host::IOutputEventSink {
+    void TriggerOutputEvent(host::HalvaneEvent&) override {}
+    void TriggerOutputErrorCondition(host::HalvaneError& e, bool&) override {
+        std::cerr << "zent-forms-png: " << e.Procedure << ": " << e.Description << '\n';
+    }
+};
+
+// The output control in the scratch folder, with its database installed and a few events.
+bool RenderOutputPanel(ui::UiHost& host, const fs::path& scratch, const fs::path& png) {
+    fs::copy_file(fs::path(ZENT_DATA_DIR) / output::kPanelImageFile,
+                  scratch / output::kPanelImageFile, fs::copy_options::overwrite_existing);
+    dbinit::SetUpEventDatabase(scratch / events::kOutputDatabaseFile);
+    {
+        events::Data data(scratch, events::kOutputDatabaseFile);
+        if (data.CheckConnection() != 1) return false;
+        const events::clsZentEvent rows[] = {
+            {"EV1", "TV on", "Living room set", "SONY&Power", true, 0},
+            {"EV2", "Quieter", "Kitchen radio", "NEC&VolDown", true, 3},
+            {"EV3", "Night", "All off at 23:00", "RC5&Standby", false, 0}};
+        for (const auto& row : rows) events::InsertEventRow(data.Connection(), row);
+    }
+    sim::SimKavrin driver;
+    NoHost sink;
+    host::PluginPlatform platform{&driver, &host, scratch, "http://127.0.0.1:8080"};
+    output::Zent control(platform, scratch, sink);
+    control.OutputInitialise(nullptr);
+    control.Panel().Resize(10200, 4200);
+    const bool written = ui::qt::RenderToPng(control.Panel(), png.string());
+    if (written) std::cout << png.string() << '\n';
     return written;
 }
 
@@ -99,6 +136,12 @@ int main(int argc, char** argv) {
             ok &= RenderConfigure(host, engine, out / "frmConfigure.png");
         } catch (const engine::ZentError& e) {
             std::cerr << "zent-forms-png: " << e.Description << '\n';
+            ok = false;
+        }
+        try {
+            ok &= RenderOutputPanel(host, scratch, out / "OutputPanel.png");
+        } catch (const std::exception& e) {
+            std::cerr << "zent-forms-png: " << e.what() << '\n';
             ok = false;
         }
     }

@@ -58,7 +58,7 @@ TEST(StatusLine, GivesTheMessageAndSetsTheColour) {
     }
 }
 
-TEST(SplitCommandReference, NeedsFourCharactersAfterTheFirstAmpersand) {
+TEST(SplitCommandReference, KeepsBothNamesOnlyWhenBothAreThere) {
     sim::SimKavrin driver;
     ZentMod mod("/nonexistent", driver);
     const struct {
@@ -68,9 +68,13 @@ TEST(SplitCommandReference, NeedsFourCharactersAfterTheFirstAmpersand) {
     } cases[] = {
         {"SONY&Power", "SONY", "Power"},
         {"SONY&Mute", "SONY", "Mute"},
-        {"SONY&abc", "", ""},
+        {"SONY&abc", "SONY", "abc"},
+        {"SONY&Up", "SONY", "Up"},
+        {"X&1", "X", "1"},
+        {"SONY&", "", ""},
+        {"&", "", ""},
         {"A&B&CDE", "A", "B&CDE"},
-        {"&Power", "", "Power"},
+        {"&Power", "", ""},
         {"SONYPower", "", ""},
         {"", "", ""},
     };

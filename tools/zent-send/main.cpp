@@ -129,7 +129,7 @@ int Send(const Options& options) {
     mod.SplitCommandReference(options.Reference);
     if (mod.CurrentProtocol.empty() && mod.CurrentCommand.empty()) {
         std::cerr << "zent-send: '" << options.Reference
-                  << "' needs at least four characters after its '&'\n";
+                  << "' needs a protocol name before its '&' and a command name after it\n";
     }
     const std::string status = mod.SendCommand();
     std::cout << WithoutLineEnd(status) << "\n";

@@ -6,8 +6,8 @@ void ZentMod::SplitCommandReference(const std::string& reference) {
     CurrentProtocol.clear();
     CurrentCommand.clear();
     const std::size_t amp = reference.find('&');
-    // At least four characters must follow the '&'.
-    if (amp == std::string::npos || amp + 4 >= reference.size()) return;
+    // Both names must be there; a command may be as short as one character ("1", "Up").
+    if (amp == std::string::npos || amp == 0 || amp + 1 >= reference.size()) return;
     CurrentProtocol = reference.substr(0, amp);
     CurrentCommand = reference.substr(amp + 1);
 }

@@ -115,8 +115,8 @@ public:
                         const std::string& command);
 
     // --- command sending ----------------------------------------------------------------------
-    // Sets CurrentProtocol and CurrentCommand from "PROTOCOL&COMMAND" (both cleared unless at
-    // least four characters follow the first '&').
+    // Sets CurrentProtocol and CurrentCommand from "PROTOCOL&COMMAND", split at the first '&';
+    // both cleared unless both names are non-empty.
     void SplitCommandReference(const std::string& reference);
     // Sends CurrentCommand of CurrentProtocol, selecting CurrentZone first when the Zonbo
     // interface is on; returns LastStatus.
@@ -130,6 +130,14 @@ public:
     bool SelectZone(std::int16_t zone);
     // "Last operation status: <message>" CR LF, and LastStatusColour; empty for other codes.
     std::string StatusLine(std::int16_t code);
+
+    // --- the serial port ------------------------------------------------------------------
+    // Calls OpenCom(Settings.ComPort) up to tries times, stopping at the first result 1 and
+    // waiting kPortRetryWaitMicros after every other result; true when the last call opened it.
+    bool OpenComWithRetries(std::int16_t tries);
+    static constexpr std::int32_t kPortRetryWaitMicros = 200000;
+    // RTS on and TxD off: the receiver powered, the TxD transmitter quiet.
+    void SetIdleLines();
 
     // --- receiver capture ---------------------------------------------------------------------
     // Whether the receiver line reads its idle level: 1 for the standard DCD receiver, 0 for

@@ -1,0 +1,101 @@
+#include "zent/plugin/EventRows.h"
+
+#include <charconv>
+#include <limits>
+
+#include "zent/engine/ConfigText.h"
+#include "zent/engine/ZentError.h"
+#include "zent/events/EventListRow.h"
+#include "zent/events/EventTable.h"
+
+namespace zent::plugin {
+
+using events::kEventIDSubItem;
+
+void SetEventColumns(ui::ListView& table, std::span<const EventColumn> columns) {
+    table.ClearColumns();
+    for (const EventColumn& column : columns) table.AddColumn(column.Header, column.Width);
+}
+
+ui::ListItem* FindEventRow(const ui::ListView& table, const std::string& eventID) {
+    const int rows = table.ItemCount();
+    for (int i = 1; i <= rows; ++i) {
+        ui::ListItem& row = table.Item(i);
+        if (row.SubItem(kEventIDSubItem) == eventID) return &row;
+    }
+    return nullptr;
+}
+
+void RefreshEventRow(ui::ListView& table, const events::clsZentEvent& record) {
+    if (ui::ListItem* row = FindEventRow(table, record.EventID))
+        events::WriteEventColumns(*row, record);
+}
+
+void AppendEventRow(ui::ListView& table, const events::clsZentEvent& record) {
+    events::WriteEventRow(table.AddItem(record.EventName), record);
+}
+
+std::int16_t ZoneOfText(const std::string& text) {
+    const std::string_view digits = engine::TrimmedView(text);
+    int zone = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), zone);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+        throw engine::ZentError(host::error_number::kTypeMismatch, "Type mismatch");
+    if (zone < std::numeric_limits<std::int16_t>::min() ||
+        zone > std::numeric_limits<std::int16_t>::max())
+        throw engine::ZentError(host::error_number::kOverflow, "Overflow");
+    return static_cast<std::int16_t>(zone);
+}
+
+events::clsZentEvent EventOfRow(const ui::ListItem& row) {
+    events::clsZentEvent record;
+    record.EventName = row.Text();
+    record.EventDescription = row.SubItem(1);
+    record.IRCommand = row.SubItem(2);
+    record.EventID = row.SubItem(kEventIDSubItem);
+    try {
+        record.Zone = ZoneOfText(row.SubItem(4));
+    } catch (const std::exception&) {
+        record.Zone = 0;  // the table only ever shows numbers it was given
+    }
+    return record;
+}
+
+host::TextArray EventIDsOfTable(const ui::ListView& table) {
+    host::TextArray ids;
+    const int rows = table.ItemCount();
+    for (int i = 1; i <= rows; ++i) ids.push_back(table.Item(i).SubItem(kEventIDSubItem));
+    if (ids.empty()) ids.emplace_back();
+    return ids;
+}
+
+void SetSelectedEventEnabled(ui::ListView& table, events::colclsZentEvents& collection,
+                             bool enabled) {
+    if (table.ItemCount() == 0) return;
+    auto record = std::make_shared<events::clsZentEvent>();
+    ui::ListItem* row = table.SelectedItem();
+    // With no selection the record stays blank and its save fails as the collection reports.
+    if (row != nullptr) *record = EventOfRow(*row);
+    record->Enabled = enabled;
+    if (row != nullptr) row->SetSubItem(3, events::BooleanWord(enabled));
+    collection.Save(events::kSaveModify, record);
+}
+
+std::int32_t DeleteEvent(ui::ListView& table, events::colclsZentEvents& collection,
+                         events::modData& data, const std::string& eventID) {
+    const std::string key = events::EventKey(eventID);
+    const events::EventRecord listed = collection.Item(key);
+    if (ui::ListItem* row = FindEventRow(table, eventID)) table.RemoveItem(row->Index());
+    // A later add of the same ID must find the key free.
+    collection.Remove(key);
+    if (!data.objData || data.objData->CheckConnection() != 1) return 0;
+    if (!listed) return 1;  // nothing is listed under the ID: no row to delete
+    try {
+        events::DeleteEventRow(data.objData->Connection(), listed->EventID);
+    } catch (const std::exception&) {
+        // A failed delete is not reported: the result stays 1.
+    }
+    return 1;
+}
+
+}  // namespace zent::plugin

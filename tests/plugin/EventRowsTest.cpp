@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ConfigFixture.h"
+#include "zent/dbinit/EventDatabaseSetup.h"
+#include "zent/events/Data.h"
+#include "zent/events/EventTable.h"
+#include "zent/plugin/EventPanel.h"
+#include "zent/plugin/EventRows.h"
+#include "zent/ui/testing/ScriptedUi.h"
+
+namespace zent::plugin {
+namespace {
+
+using events::clsZentEvent;
+
+class Panel : public EventPanel {
+public:
+    explicit Panel(ui::UiHost& host) : EventPanel(host, "Picture1") {}
+};
+
+struct ErrorLog : host::IInputEventSink {
+    void TriggerInputEvent(host::HalvaneEvent&) override {}
+    void TriggerInputErrorCondition(host::HalvaneError& e, bool&) override { errors.push_back(e); }
+    std::vector<host::HalvaneError> errors;
+};
+
+class EventRowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dbinit::SetUpEventDatabase(folder.Path() / events::kOutputDatabaseFile);
+        data.objData = std::make_unique<events::Data>(folder.Path(), events::kOutputDatabaseFile);
+    }
+
+    void Store(const clsZentEvent& record) {
+        ASSERT_TRUE(collection.Save(0, std::make_shared<clsZentEvent>(record)));
+        AppendEventRow(panel->ListView1, record);
+    }
+
+    std::vector<clsZentEvent> StoredRows() {
+        events::Recordset rs;
+        EXPECT_EQ(data.objData->ExecuteSQL(events::kSelectAllEvents, rs), 1);
+        std::vector<clsZentEvent> rows;
+        for (; !rs.Eof(); rs.MoveNext()) rows.push_back(events::ReadEventRow(rs));
+        return rows;
+    }
+
+    fixture::TempFolder folder;
+    ui::testing::ScriptedUi ui;
+    std::unique_ptr<Panel> panel = ui::Make<Panel>(ui);
+    events::modData data;
+    ErrorLog log;
+    events::colclsZentEvents collection{data, log, events::Deliverable::OutputZent};
+    const clsZentEvent tv{"E1", "TV on", "living room", "SONY&Power", true, 3};
+    const clsZentEvent radio{"E2", "Radio", "kitchen", "NEC&Vol+", false, 0};
+};
+
+TEST_F(EventRowsTest, ColumnsAreReplacedInOrder) {
+    panel->ListView1.AddColumn("old", 10);
+    const EventColumn columns[] = {{"A", 100}, {"B", 200}};
+    SetEventColumns(panel->ListView1, columns);
+    ASSERT_EQ(panel->ListView1.ColumnCount(), 2);
+    EXPECT_EQ(panel->ListView1.Column(1), (ui::ColumnHeader{"A", 100}));
+    EXPECT_EQ(panel->ListView1.Column(2), (ui::ColumnHeader{"B", 200}));
+}
+
+TEST_F(EventRowsTest, AppendedRowShowsTheRecordWithoutAKeyAndReadsBack) {
+    AppendEventRow(panel->ListView1, tv);
+    ui::ListItem& row = panel->ListView1.Item(1);
+    EXPECT_EQ(row.Key(), "");
+    EXPECT_EQ(row.Text(), "TV on");
+    EXPECT_EQ(row.SubItem(3), "True");
+    EXPECT_EQ(row.SubItem(4), "3");
+    EXPECT_EQ(row.SubItem(5), "E1");
+    clsZentEvent back = EventOfRow(row);
+    back.Enabled = true;
+    EXPECT_EQ(back, tv);
+}
+
+TEST_F(EventRowsTest, RefreshRewritesTheFirstRowOfTheIDAndNothingElse) {
+    AppendEventRow(panel->ListView1, tv);
+    AppendEventRow(panel->ListView1, radio);
+    AppendEventRow(panel->ListView1, tv);
+    clsZentEvent changed = tv;
+    changed.EventName = "TV off";
+    changed.Zone = 7;
+    changed.Enabled = false;
+    RefreshEventRow(panel->ListView1, changed);
+    EXPECT_EQ(panel->ListView1.Item(1).Text(), "TV off");
+    EXPECT_EQ(panel->ListView1.Item(1).SubItem(3), "False");
+    EXPECT_EQ(panel->ListView1.Item(1).SubItem(4), "7");
+    EXPECT_EQ(panel->ListView1.Item(2).Text(), "Radio");
+    EXPECT_EQ(panel->ListView1.Item(3).Text(), "TV on");
+    changed.EventID = "nobody";
+    RefreshEventRow(panel->ListView1, changed);  // no row: nothing changes
+    EXPECT_EQ(panel->ListView1.Item(1).SubItem(5), "E1");
+}
+
+TEST_F(EventRowsTest, EventIDsInTableOrderOrOneEmptyText) {
+    EXPECT_EQ(EventIDsOfTable(panel->ListView1), host::TextArray{""});
+    AppendEventRow(panel->ListView1, radio);
+    AppendEventRow(panel->ListView1, tv);
+    EXPECT_EQ(EventIDsOfTable(panel->ListView1), (host::TextArray{"E2", "E1"}));
+}
+
+TEST_F(EventRowsTest, ZoneTextMustBeA16BitNumber) {
+    EXPECT_EQ(ZoneOfText("3"), 3);
+    EXPECT_EQ(ZoneOfText(" 8 "), 8);
+    EXPECT_EQ(ZoneOfText("-2"), -2);
+    for (const char* bad : {"", "x", "3x", "40000"}) EXPECT_THROW(ZoneOfText(bad), host::Failure) << bad;
+}
+
+TEST_F(EventRowsTest, DisableWritesTheRowAndTheDatabaseAndKeepsTheRest) {
+    Store(tv);
+    Store(radio);
+    panel->ListView1.SetSelectedItem(&panel->ListView1.Item(1));
+    SetSelectedEventEnabled(panel->ListView1, collection, false);
+    EXPECT_EQ(panel->ListView1.Item(1).SubItem(3), "False");
+    clsZentEvent expected = tv;
+    expected.Enabled = false;
+    const auto rows = StoredRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], expected);
+    EXPECT_EQ(rows[1], radio);
+    EXPECT_EQ(*collection.Item("EM-E1"), expected);
+    EXPECT_TRUE(log.errors.empty());
+
+    SetSelectedEventEnabled(panel->ListView1, collection, true);
+    EXPECT_EQ(StoredRows()[0], tv);
+}
+
+TEST_F(EventRowsTest, EnableWithoutSelectionFailsAsACollectionErrorAndWritesNoRow) {
+    Store(radio);
+    SetSelectedEventEnabled(panel->ListView1, collection, true);
+    EXPECT_EQ(panel->ListView1.Item(1).SubItem(3), "False");
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_EQ(log.errors[0].Procedure, "colclsZentEvents.Save");
+    EXPECT_EQ(StoredRows()[0], radio);
+}
+
+TEST_F(EventRowsTest, EnableOnAnEmptyTableDoesNothing) {
+    SetSelectedEventEnabled(panel->ListView1, collection, true);
+    EXPECT_TRUE(log.errors.empty());
+}
+
+TEST_F(EventRowsTest, DeleteRemovesRowRecordAndDatabaseRowSoTheIDCanBeAddedAgain) {
+    Store(tv);
+    Store(radio);
+    EXPECT_EQ(DeleteEvent(panel->ListView1, collection, data, "E1"), 1);
+    ASSERT_EQ(panel->ListView1.ItemCount(), 1);
+    EXPECT_EQ(panel->ListView1.Item(1).SubItem(5), "E2");
+    EXPECT_EQ(collection.Item("EM-E1"), nullptr);
+    ASSERT_EQ(StoredRows().size(), 1u);
+    EXPECT_EQ(StoredRows()[0], radio);
+    Store(tv);
+    EXPECT_EQ(StoredRows().size(), 2u);
+    EXPECT_TRUE(log.errors.empty());
+}
+
+TEST_F(EventRowsTest, DeleteOfAnUnlistedIDStillRemovesItsRowAndReturnsOne) {
+    AppendEventRow(panel->ListView1, tv);  // shown, never saved
+    EXPECT_EQ(DeleteEvent(panel->ListView1, collection, data, "E1"), 1);
+    EXPECT_EQ(panel->ListView1.ItemCount(), 0);
+}
+
+TEST_F(EventRowsTest, DeleteWithoutADatabaseRemovesTheRowAndReturnsZero) {
+    Store(tv);
+    std::filesystem::remove(folder.Path() / events::kOutputDatabaseFile);
+    data.objData = std::make_unique<events::Data>(folder.Path(), events::kOutputDatabaseFile);
+    EXPECT_EQ(DeleteEvent(panel->ListView1, collection, data, "E1"), 0);
+    EXPECT_EQ(panel->ListView1.ItemCount(), 0);
+    EXPECT_EQ(collection.Item("EM-E1"), nullptr);
+}
+
+}  // namespace
+}  // namespace zent::plugin
