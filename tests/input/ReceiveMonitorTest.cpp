@@ -1,0 +1,252 @@
+// The receive monitor end to end: a remote's command put into the simulated air while the
+// host has monitoring on, Timer1 ticked by hand, and what the host is raised.
+#include <gtest/gtest.h>
+
+#include "InputBench.h"
+
+namespace zent::input {
+namespace {
+
+using testing::InputBench;
+using testing::Mapping;
+using testing::QuietKeys;
+using testing::TestConfig;
+using Raised = testing::RecordingHost::Raised;
+
+constexpr const char* kNecPower = "00000000111111110001000011101111";
+constexpr const char* kNecVolUp = "00000000111111110100000010111111";
+constexpr const char* kRc5Standby = "11000101001100";
+
+fixture::GeneralKeys Keys(const char* beepOn, const char* zonbo, const char* itype = "0") {
+    fixture::GeneralKeys keys = QuietKeys();
+    keys.beepOn = beepOn;
+    keys.zonbo = zonbo;
+    keys.itype = itype;
+    return keys;
+}
+
+class ReceiveMonitorTest : public ::testing::Test {
+protected:
+    void StartWith(const fixture::GeneralKeys& keys, const std::vector<events::clsZentEvent>& rows) {
+        bench.WriteConfig(TestConfig(keys));
+        for (const auto& row : rows) bench.StoreEvent(row);
+        bench.Start();
+    }
+
+    InputBench bench;
+};
+
+TEST_F(ReceiveMonitorTest, EveryActivatedRowOfTheCommandIsRaisedInListOrder) {
+    StartWith(Keys("0", "0"), {Mapping("1", "NEC&Power"), Mapping("2", "NEC&VolUp"),
+                               Mapping("3", "NEC&Power", false), Mapping("4", "NEC&Power"),
+                               Mapping("5", "nec&power"), Mapping("6", "SONY&Power")});
+    bench.Press("NEC", kNecPower);
+    const std::int64_t before = bench.Sim.NowMicros();
+    ASSERT_TRUE(bench.TickUntilCapture());
+    EXPECT_EQ(bench.Host.Events,
+              (std::vector<Raised>{{"1", "NEC&Power"}, {"4", "NEC&Power"}}));
+    // One event object for the tick, and the driver's 0.2 s pause after each raise.
+    ASSERT_EQ(bench.Host.EventObjects.size(), 2u);
+    EXPECT_EQ(bench.Host.EventObjects[0], bench.Host.EventObjects[1]);
+    EXPECT_GE(bench.Sim.NowMicros() - before, 2 * kAfterRaiseMicros);
+    EXPECT_TRUE(bench.Timer1().Enabled());
+    bench.TickThroughSignal();
+    EXPECT_EQ(bench.Host.Events.size(), 2u) << "one press, one capture";
+}
+
+TEST_F(ReceiveMonitorTest, AnIdleLineIsNotCaptured) {
+    StartWith(Keys("1", "0"), {Mapping("1", "NEC&Power")});
+    bench.Sim.ClearLineLog();
+    for (int i = 0; i < 20; ++i) bench.TickOnce();
+    for (const sim::LineCall& call : bench.Sim.LineLog()) EXPECT_EQ(call.Name, "DCD");
+    EXPECT_TRUE(bench.Sim.Beeps().empty());
+    EXPECT_TRUE(bench.Timer1().Enabled());
+    EXPECT_EQ(bench.Timer1().Interval(), 2);
+}
+
+TEST_F(ReceiveMonitorTest, ZonesWithTheZonboInterfaceOff) {
+    StartWith(Keys("0", "0"), {Mapping("1", "NEC&Power", true, 3), Mapping("2", "NEC&Power")});
+    bench.Sim.SetZonboReceivedZone(5);
+    bench.Press("NEC", kNecPower);
+    ASSERT_TRUE(bench.TickUntilCapture());
+    EXPECT_EQ(bench.Host.Events, (std::vector<Raised>{{"1", "NEC&Power"}, {"2", "NEC&Power"}}));
+    EXPECT_TRUE(bench.Sim.ZonboBytesSent().empty()) << "the interface is never asked";
+}
+
+TEST_F(ReceiveMonitorTest, ZonesWithTheZonboInterfaceOn) {
+    struct Case {
+        std::int32_t received;  // what the interface reports, 0 = nothing
+        std::vector<Raised> raised;
+    };
+    const Case cases[] = {
+        {3, {{"1", "NEC&Power"}, {"2", "NEC&Power"}}},
+        // the first matching row's zone differs: the scan ends, the row of zone 0 included
+        {2, {}},
+        {0, {}},
+    };
+    for (const Case& c : cases) {
+        InputBench b;
+        b.WriteConfig(TestConfig(Keys("1", "1")));
+        b.StoreEvent(Mapping("1", "NEC&Power", true, 3));
+        b.StoreEvent(Mapping("2", "NEC&Power"));
+        b.Start();
+        EXPECT_EQ(b.Sim.Mode(), driver::kModeZonbo) << "start-up puts the driver in mode 2";
+        b.Sim.SetZonboReceivedZone(c.received);
+        b.Press("NEC", kNecPower);
+        ASSERT_TRUE(b.TickUntilCapture());
+        EXPECT_EQ(b.Host.Events, c.raised) << "zone " << c.received;
+        const std::vector<std::uint8_t> asked = b.Sim.ZonboBytesSent();
+        EXPECT_EQ(asked.size(), c.received == 0 ? 4u : 1u) << "four tries without an answer";
+        EXPECT_EQ(b.Sim.Mode(), driver::kModeInfrared) << "QueryZone ends in mode 1";
+        // A stopped scan gives no beep of its own: only the capture's.
+        const std::vector<std::int32_t> beeps =
+            c.raised.empty() ? std::vector<std::int32_t>{5000}
+                             : std::vector<std::int32_t>{5000, 1000, 1000};
+        EXPECT_EQ(b.BeepFrequencies(), beeps) << "zone " << c.received;
+    }
+}
+
+TEST_F(ReceiveMonitorTest, CodesTheMonitorIgnores) {
+    const std::string code15 = "101010010000101";
+    struct Case {
+        const char* why;
+        std::string config;
+        const char* protocol;  // as the remote sends
+        std::string bits;
+        const char* reference;  // the row that names the command
+    };
+    const std::string general = fixture::GeneralSection(Keys("1", "0"));
+    const std::string remotes = testing::kTestProtocols.substr(testing::kTestProtocols.find("[NEC]"));
+    const Case cases[] = {
+        {"stored only in the first 100 characters",
+         std::string("[Head]\r\nG") + kNecVolUp + ",VolUp\r\n" + general +
+             "[NEC]\r\n# NEC\r\nGPROTO=0\r\nSENDPLS=550\r\nREPEAT=50\r\n"
+             "BITG= 111111111111111100000000\r\nBIT0= 10\r\nBIT1= 1000\r\nGREPEAT=1\r\n\r\n"
+             "G10,Other\r\n[END]\r\n",
+         "NEC", kNecVolUp, "Head&VolUp"},
+        {"stored in [General]", general + "G" + kNecVolUp + ",VolUp\r\n" + remotes, "NEC",
+         kNecVolUp, "General&VolUp"},
+        {"a SONY frame of 15 bits",
+         general + "[SONY15]\r\n# 15 bits\r\nGPROTO=1\r\nSENDPLS=550\r\nREPEAT=40\r\n"
+                   "BITG= 1111\r\nBIT0= 01\r\nBIT1= 011\r\nGREPEAT=1\r\n\r\nG" + code15 +
+             ",Power\r\n" + remotes,
+         "SONY", code15, "SONY15&Power"},
+    };
+    for (const Case& c : cases) {
+        InputBench b;
+        b.WriteConfig(c.config);
+        b.StoreEvent(Mapping("1", c.reference));
+        b.Start();
+        b.Press(c.protocol, c.bits);
+        ASSERT_TRUE(b.TickUntilCapture()) << c.why;
+        b.TickThroughSignal();
+        EXPECT_TRUE(b.Host.Events.empty()) << c.why;
+        ASSERT_FALSE(b.BeepFrequencies().empty()) << c.why;
+        EXPECT_EQ(b.BeepFrequencies().front(), 5000) << c.why;
+    }
+}
+
+TEST_F(ReceiveMonitorTest, Rc5RaisesTheSameEventsWhateverToggle) {
+    StartWith(Keys("0", "0"), {Mapping("7", "RC5&Standby")});
+    for (int press = 0; press < 2; ++press) {  // the remote flips the toggle at every press
+        bench.Host.Events.clear();
+        bench.Press("RC5", kRc5Standby);
+        ASSERT_TRUE(bench.TickUntilRaised()) << press;
+        EXPECT_EQ(bench.Host.Events, (std::vector<Raised>{{"7", "RC5&Standby"}})) << press;
+        bench.TickThroughSignal();
+        bench.Sim.ClearAir();
+    }
+}
+
+TEST_F(ReceiveMonitorTest, BeepPatterns) {
+    struct Case {
+        const char* why;
+        std::vector<events::clsZentEvent> rows;
+        std::string bits;  // NEC
+        std::vector<std::int32_t> beeps;
+    };
+    const Case cases[] = {
+        {"a capture that leads to nothing", {Mapping("1", "NEC&Power")}, "0000000011110000", {5000}},
+        {"a decoded command no activated row names",
+         {Mapping("1", "NEC&Power", false), Mapping("2", "NEC&VolUp")}, kNecPower, {5000, 5000}},
+        {"two raised events", {Mapping("1", "NEC&Power"), Mapping("2", "NEC&Power")}, kNecPower,
+         {5000, 1000, 1000}},
+    };
+    for (const Case& c : cases) {
+        InputBench b;
+        b.WriteConfig(TestConfig(Keys("1", "0")));
+        for (const auto& row : c.rows) b.StoreEvent(row);
+        b.Start();
+        b.Press("NEC", c.bits);
+        ASSERT_TRUE(b.TickUntilCapture()) << c.why;
+        EXPECT_EQ(b.BeepFrequencies(), c.beeps) << c.why;
+        for (const sim::Beep& beep : b.Sim.Beeps()) EXPECT_EQ(beep.DurationMs, 50);
+    }
+}
+
+TEST_F(ReceiveMonitorTest, TheIRMouseReceiverSetsItsLinesBeforeTheCapture) {
+    struct Case {
+        const char* itype;
+        sim::ReceiverKind kind;
+        std::vector<sim::LineCall> lines;
+    };
+    const Case cases[] = {
+        {"0", sim::ReceiverKind::StandardDcd, {{"DCD", 0}, {"RTS", -1}}},
+        {"9", sim::ReceiverKind::IrMouse, {{"DCD", 1}, {"TXD", 0}, {"RTS", -1}}},
+    };
+    for (const Case& c : cases) {
+        InputBench b;
+        b.Sim.SetReceiverKind(c.kind);
+        b.WriteConfig(TestConfig(Keys("0", "0", c.itype)));
+        b.StoreEvent(Mapping("1", "NEC&Power"));
+        b.Start();
+        b.Press("NEC", kNecPower);
+        // The ticks before the signal arrives read the idle line.
+        while (b.Sim.CarrierAt(b.Sim.NowMicros()) == false) b.TickOnce();
+        b.Sim.ClearLineLog();
+        b.Ui.TickAll();
+        EXPECT_EQ(b.Sim.LineLog(), c.lines) << "ITYPE= " << c.itype;
+        EXPECT_EQ(b.Host.Events.size(), 1u) << "ITYPE= " << c.itype;
+    }
+}
+
+TEST_F(ReceiveMonitorTest, AHeldKeyIsRaisedAgainOnALaterTick) {
+    StartWith(Keys("0", "0"), {Mapping("1", "NEC&Power")});
+    // A capture that starts in one leader ends in the gap after the next frame.
+    bench.Hold("NEC", kNecPower, 150000, 8);
+    bench.TickThroughSignal();
+    EXPECT_GE(bench.Host.Events.size(), 2u);
+    for (const Raised& raised : bench.Host.Events) EXPECT_EQ(raised, (Raised{"1", "NEC&Power"}));
+}
+
+TEST_F(ReceiveMonitorTest, StoppedFromInsideTheHostsHandlerTheTickStillEndsEnabled) {
+    StartWith(Keys("0", "0"), {Mapping("1", "NEC&Power"), Mapping("2", "NEC&Power")});
+    bench.Host.OnEvent = [this](host::HalvaneEvent&) { bench.Control->InputStopMonitoring(); };
+    bench.Press("NEC", kNecPower);
+    ASSERT_TRUE(bench.TickUntilCapture());
+    EXPECT_EQ(bench.Host.Events.size(), 2u) << "the scan goes on";
+    EXPECT_FALSE(bench.Control->InputMonitoring());
+    EXPECT_TRUE(bench.Timer1().Enabled()) << "the tick enables its timer on every exit";
+    EXPECT_EQ(bench.Ui.RunningTimers().size(), 1u);
+    EXPECT_EQ(bench.Control->StatusPanel().RcvActivated.Caption(), "NO");
+}
+
+TEST_F(ReceiveMonitorTest, RowsDeletedByTheHostsHandlerEndTheScan) {
+    StartWith(Keys("1", "0"), {Mapping("1", "NEC&Power"), Mapping("2", "NEC&Power"),
+                               Mapping("3", "NEC&Power")});
+    bench.Host.OnEvent = [this](host::HalvaneEvent&) {
+        for (const char* id : {"2", "3"}) {
+            host::HalvaneEvent gone;
+            gone.EventID = id;
+            bench.Control->InputDeleteEvent(gone);
+        }
+    };
+    bench.Press("NEC", kNecPower);
+    ASSERT_TRUE(bench.TickUntilCapture());
+    EXPECT_EQ(bench.Host.Events, (std::vector<Raised>{{"1", "NEC&Power"}}));
+    EXPECT_EQ(bench.BeepFrequencies(), (std::vector<std::int32_t>{5000, 1000}));
+    EXPECT_TRUE(bench.Timer1().Enabled());
+}
+
+}  // namespace
+}  // namespace zent::input
