@@ -24,11 +24,8 @@ ui::ComboBox* ZoneListOf(ui::Form& form) {
     return nullptr;
 }
 
+// The command first: choosing one may fill the name and description in, as a person sees.
 std::string Fill(ui::Form& form, const EditorAnswer& answer) {
-    form.Get<ui::TextBox>("EventName").UserType(answer.Name);
-    form.Get<ui::TextBox>("EventDescription").UserType(answer.Description);
-    auto& enabled = form.Get<ui::CheckBox>("EvtEnable");
-    if ((enabled.Value() == ui::kChecked) != answer.Enabled) enabled.UserClick();
     if (!SelectByText(form.Get<ui::ComboBox>("Protocol"), answer.Protocol))
         return "the editor lists no protocol " + answer.Protocol;
     if (!SelectByText(form.Get<ui::ComboBox>("SendCmd"), answer.Command))
@@ -40,6 +37,10 @@ std::string Fill(ui::Form& form, const EditorAnswer& answer) {
     } else if (answer.Zone != 0) {
         return "the Zonbo interface is off: no zone can be chosen";
     }
+    form.Get<ui::TextBox>("EventName").UserType(answer.Name);
+    form.Get<ui::TextBox>("EventDescription").UserType(answer.Description);
+    auto& enabled = form.Get<ui::CheckBox>("EvtEnable");
+    if ((enabled.Value() == ui::kChecked) != answer.Enabled) enabled.UserClick();
     return {};
 }
 

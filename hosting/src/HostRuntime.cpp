@@ -75,8 +75,9 @@ void HostRuntime::Stop() {
         m_server->Stop();
         m_server.reset();
     }
-    if (m_plugins) {
+    if (m_plugins && !m_stopped) {
         m_plugins->Stop();
+        m_stopped = true;
         m_log.AddNote("plug-ins ended");
     }
 }

@@ -60,6 +60,7 @@ private:
     UiThread* m_uiThread = nullptr;
     std::unique_ptr<PluginHost> m_plugins;
     std::unique_ptr<WebServer> m_server;
+    bool m_stopped = false;
 };
 
 }  // namespace zent::hosting

@@ -22,7 +22,8 @@ struct InstallReport {
 };
 
 // The data files taken from the data folder when present there (tovrel.cfg must be).
-inline constexpr const char* kOptionalDataFiles[] = {"inzent.ico", "outzent.ico", "help.html"};
+inline constexpr const char* kOptionalDataFiles[] = {"inzent.ico", "outzent.ico", "inzent-panel.png",
+                                                     "outzent-panel.png", "help.html"};
 inline constexpr const char* kInputDatabaseName = "inputZent.mdb";
 inline constexpr const char* kOutputDatabaseName = "outputZent.mdb";
 
