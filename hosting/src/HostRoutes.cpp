@@ -85,6 +85,19 @@ PageResult AddEvent(HostServices services, bool input, std::string id, EditorAns
                             {"value", host::VariantText(event.EventValue)}});
 }
 
+PageResult EventIds(HostServices services, bool input) {
+    host::TextArray ids;
+    std::int32_t result = 0;
+    if (input) {
+        if (auto* plugin = services.Plugins.Input()) result = plugin->InputHouseKeepingGetEventIDs(ids);
+    } else if (auto* plugin = services.Plugins.Output()) {
+        result = plugin->OutputHouseKeepingGetEventIDs(ids);
+    }
+    if (result != 1) return JsonResult(503, {{"error", "that plug-in is not running"}});
+    std::erase(ids, std::string());  // an empty table answers one empty ID
+    return JsonResult(200, {{"ids", ids}});
+}
+
 PageResult DeleteEvent(HostServices services, bool input, std::string id) {
     host::HalvaneEvent event;
     event.EventID = std::move(id);
@@ -130,6 +143,14 @@ void AddHostRoutes(httplib::Server& server, const RouteContext& context) {
                                          {"output", SlotJson(services.Plugins.OutputSlot())},
                                          {"monitoring", input != nullptr && input->InputMonitoring()}});
              };
+         });
+    OnUi(server, "/host/events", false, context,
+         [](HostServices services, const httplib::Request& request,
+            std::optional<PageResult>& refused) -> Call {
+             const auto input = WhichPlugin(Param(request, "plugin"));
+             if (!input) refused = BadRequest("\"plugin\" must be input or output");
+             const bool isInput = input.value_or(true);
+             return [services, isInput] { return EventIds(services, isInput); };
          });
     OnUi(server, "/host/events", true, context,
          [](HostServices services, const httplib::Request& request,
