@@ -1,6 +1,7 @@
 #include "zent/hosting/HeadlessHost.h"
 
 #include <exception>
+#include <stdexcept>
 #include <ostream>
 
 #include "zent/hosting/HeadlessLoop.h"
@@ -33,6 +34,9 @@ int RunHeadlessHost(const HostOptions& options, std::ostream& out, std::ostream&
         out << "stopping" << std::endl;
         runtime.Stop();
         return 0;
+    } catch (const std::invalid_argument& e) {  // the command line asked for what cannot be
+        err << "zent-host: " << e.what() << std::endl;
+        return 2;
     } catch (const std::exception& e) {
         err << "zent-host: " << e.what() << std::endl;
         return 1;

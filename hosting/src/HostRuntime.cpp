@@ -71,6 +71,7 @@ void HostRuntime::Start(ui::UiHost& ui, UiThread& uiThread) {
 void HostRuntime::Stop() {
     // Requests waiting for the UI thread are answered at once, so the server's threads end.
     if (m_uiThread != nullptr) m_uiThread->Close();
+    m_uiThread = nullptr;  // it need not outlive a stopped host
     if (m_server) {
         m_server->Stop();
         m_server.reset();

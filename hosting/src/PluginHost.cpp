@@ -18,7 +18,10 @@ PluginHost::PluginHost(UiThread& ui, EventLog& log, HostActionTable& actions)
     m_output.LibraryName = kOutputLibraryName;
 }
 
-PluginHost::~PluginHost() { Stop(); }
+PluginHost::~PluginHost() {
+    // A stopped host need not have its UI thread any more.
+    if (m_input.Control || m_output.Control) Stop();
+}
 
 void PluginHost::Load(PluginSlot& slot, const host::PluginPlatform& platform) {
     const std::filesystem::path file = platform.LibraryFolder / slot.LibraryName;

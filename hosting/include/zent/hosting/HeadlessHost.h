@@ -8,7 +8,8 @@
 
 namespace zent::hosting {
 
-// The program's exit status: 0 after a clean stop, 1 when the host could not start.
+// The program's exit status: 0 after a clean stop, 2 for a choice it cannot serve (driver,
+// token file), 1 when the host could not start otherwise.
 int RunHeadlessHost(const HostOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace zent::hosting
