@@ -264,13 +264,9 @@ std::string MainWindow::AskNewEventId(bool input) {
 }
 
 std::string MainWindow::PickEventId(bool input, const QString& action) {
-    hosting::PluginHost& plugins = m_runtime.Plugins();
-    host::TextArray ids;
-    if (input && plugins.Input()) plugins.Input()->InputHouseKeepingGetEventIDs(ids);
-    if (!input && plugins.Output()) plugins.Output()->OutputHouseKeepingGetEventIDs(ids);
     QStringList choices;
-    for (const std::string& id : ids)
-        if (!id.empty()) choices << Q(id);
+    for (const std::string& id : m_runtime.Plugins().EventIds(input).value_or(std::vector<std::string>{}))
+        choices << Q(id);
     bool ok = false;
     const QString id = QInputDialog::getItem(this, QString("%1 %2 event").arg(action, PluginName(input)),
                                              "Event ID:", choices, 0, true, &ok)
@@ -284,37 +280,23 @@ void MainWindow::Report(const QString& action, int result) {
     RefreshStatus();
 }
 
-void MainWindow::AddEvent(bool input) {
-    const std::string id = AskNewEventId(input);
-    if (id.empty()) return;
-    host::HalvaneEvent event;
-    event.EventID = id;
-    hosting::PluginHost& plugins = m_runtime.Plugins();
-    const int result = input ? (plugins.Input() ? plugins.Input()->InputAddEvent(event) : 0)
-                             : (plugins.Output() ? plugins.Output()->OutputAddEvent(event) : 0);
-    Report("Add event " + Q(id), result);
-}
+void MainWindow::AddEvent(bool input) { RunEventMember(input, hosting::EventMember::Add); }
 
-void MainWindow::ModifyEvent(bool input) {
-    const std::string id = PickEventId(input, "Modify");
-    if (id.empty()) return;
-    host::HalvaneEvent event;
-    event.EventID = id;
-    hosting::PluginHost& plugins = m_runtime.Plugins();
-    const int result = input ? (plugins.Input() ? plugins.Input()->InputModifyEvent(event) : 0)
-                             : (plugins.Output() ? plugins.Output()->OutputModifyEvent(event) : 0);
-    Report("Modify event " + Q(id), result);
-}
+void MainWindow::ModifyEvent(bool input) { RunEventMember(input, hosting::EventMember::Modify); }
 
-void MainWindow::DeleteEvent(bool input) {
-    const std::string id = PickEventId(input, "Delete");
+void MainWindow::DeleteEvent(bool input) { RunEventMember(input, hosting::EventMember::Delete); }
+
+void MainWindow::RunEventMember(bool input, hosting::EventMember member) {
+    const char* action = member == hosting::EventMember::Add      ? "Add"
+                         : member == hosting::EventMember::Modify ? "Modify"
+                                                                  : "Delete";
+    const std::string id = member == hosting::EventMember::Add ? AskNewEventId(input)
+                                                               : PickEventId(input, action);
     if (id.empty()) return;
     host::HalvaneEvent event;
     event.EventID = id;
-    hosting::PluginHost& plugins = m_runtime.Plugins();
-    const int result = input ? (plugins.Input() ? plugins.Input()->InputDeleteEvent(event) : 0)
-                             : (plugins.Output() ? plugins.Output()->OutputDeleteEvent(event) : 0);
-    Report("Delete event " + Q(id), result);
+    const auto result = m_runtime.Plugins().RunEventMember(input, member, event);
+    Report(QString("%1 event %2").arg(action, Q(id)), result.value_or(0));
 }
 
 void MainWindow::FireOutputEvent() {

@@ -15,6 +15,7 @@ class QTableWidget;
 class QTimer;
 
 namespace zent::hosting {
+enum class EventMember;
 class HostRuntime;
 struct LogEntry;
 }  // namespace zent::hosting
@@ -51,6 +52,7 @@ private:
     void AddEvent(bool input);
     void ModifyEvent(bool input);
     void DeleteEvent(bool input);
+    void RunEventMember(bool input, hosting::EventMember member);
     void FireOutputEvent();
     void ShowLastError(bool input);
     // An event ID the person types (add) or picks from the plug-in's IDs; empty when cancelled.

@@ -7,7 +7,6 @@
 
 #include "WebRouting.h"
 #include "zent/host/IHalvaneInputPLugin.h"
-#include "zent/host/IHalvaneOutputPlugin.h"
 #include "zent/hosting/EditorAnswers.h"
 #include "zent/hosting/HostActions.h"
 #include "zent/hosting/PluginHost.h"
@@ -67,18 +66,14 @@ PageResult ChangeActions(HostActionTable& table, const httplib::Request& request
 // Runs on the UI thread: the answer is queued just before the editor opens and never left
 // behind for a later dialog.
 PageResult AddEvent(HostServices services, bool input, std::string id, EditorAnswer answer) {
-    auto* inputPlugin = input ? services.Plugins.Input() : nullptr;
-    auto* outputPlugin = input ? nullptr : services.Plugins.Output();
-    if (inputPlugin == nullptr && outputPlugin == nullptr)
-        return JsonResult(503, {{"error", "that plug-in is not running"}});
     host::HalvaneEvent event;
     event.EventID = std::move(id);
     services.Answers.Queue(std::move(answer));
-    const std::int32_t result = inputPlugin != nullptr ? inputPlugin->InputAddEvent(event)
-                                                       : outputPlugin->OutputAddEvent(event);
+    const auto result = services.Plugins.RunEventMember(input, EventMember::Add, event);
     const bool editorShown = services.Answers.Pending() == 0;
     services.Answers.Clear();
-    return JsonResult(200, {{"result", result},
+    if (!result) return JsonResult(503, {{"error", "that plug-in is not running"}});
+    return JsonResult(200, {{"result", *result},
                             {"editorShown", editorShown},
                             {"id", event.EventID},
                             {"name", event.EventName},
@@ -86,28 +81,17 @@ PageResult AddEvent(HostServices services, bool input, std::string id, EditorAns
 }
 
 PageResult EventIds(HostServices services, bool input) {
-    host::TextArray ids;
-    std::int32_t result = 0;
-    if (input) {
-        if (auto* plugin = services.Plugins.Input()) result = plugin->InputHouseKeepingGetEventIDs(ids);
-    } else if (auto* plugin = services.Plugins.Output()) {
-        result = plugin->OutputHouseKeepingGetEventIDs(ids);
-    }
-    if (result != 1) return JsonResult(503, {{"error", "that plug-in is not running"}});
-    std::erase(ids, std::string());  // an empty table answers one empty ID
-    return JsonResult(200, {{"ids", ids}});
+    const auto ids = services.Plugins.EventIds(input);
+    if (!ids) return JsonResult(503, {{"error", "that plug-in is not running"}});
+    return JsonResult(200, {{"ids", *ids}});
 }
 
 PageResult DeleteEvent(HostServices services, bool input, std::string id) {
     host::HalvaneEvent event;
     event.EventID = std::move(id);
-    std::int32_t result = 0;
-    if (input) {
-        if (auto* plugin = services.Plugins.Input()) result = plugin->InputDeleteEvent(event);
-    } else if (auto* plugin = services.Plugins.Output()) {
-        result = plugin->OutputDeleteEvent(event);
-    }
-    return JsonResult(200, {{"result", result}});
+    const auto result = services.Plugins.RunEventMember(input, EventMember::Delete, event);
+    if (!result) return JsonResult(503, {{"error", "that plug-in is not running"}});
+    return JsonResult(200, {{"result", *result}});
 }
 
 template <class Work>

@@ -108,6 +108,37 @@ std::int32_t PluginHost::FireOutputEvent(const std::string& eventId, const std::
     return result;
 }
 
+std::optional<std::int32_t> PluginHost::RunEventMember(bool input, EventMember member,
+                                                       host::HalvaneEvent& event) {
+    if (input) {
+        auto* plugin = Input();
+        if (plugin == nullptr) return std::nullopt;
+        switch (member) {
+            case EventMember::Add: return plugin->InputAddEvent(event);
+            case EventMember::Modify: return plugin->InputModifyEvent(event);
+            case EventMember::Delete: return plugin->InputDeleteEvent(event);
+        }
+        return std::nullopt;
+    }
+    auto* plugin = Output();
+    if (plugin == nullptr) return std::nullopt;
+    switch (member) {
+        case EventMember::Add: return plugin->OutputAddEvent(event);
+        case EventMember::Modify: return plugin->OutputModifyEvent(event);
+        case EventMember::Delete: return plugin->OutputDeleteEvent(event);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::string>> PluginHost::EventIds(bool input) {
+    host::TextArray ids;
+    if (input && Input() != nullptr) Input()->InputHouseKeepingGetEventIDs(ids);
+    else if (!input && Output() != nullptr) Output()->OutputHouseKeepingGetEventIDs(ids);
+    else return std::nullopt;
+    std::erase(ids, std::string());
+    return ids;
+}
+
 void PluginHost::TriggerInputEvent(host::HalvaneEvent& objInputEvent) {
     CheckThread();
     m_log.AddEvent(LogKind::InputEvent, objInputEvent);

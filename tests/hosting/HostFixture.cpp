@@ -1,6 +1,8 @@
 #include "HostFixture.h"
 
+#include <atomic>
 #include <chrono>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "zent/hosting/HeadlessUiHost.h"
@@ -67,6 +69,24 @@ httplib::Client HostThread::Client() const {
 
 void HostThread::OnUiThread(std::function<void()> work) {
     RunOnUiThread(*m_loop, std::move(work), std::chrono::seconds(10));
+}
+
+int AskAtOnce(const HostThread& host, int clients, int requests,
+              const std::function<bool(bool output, const httplib::Response&)>& good) {
+    std::atomic<int> count{0};
+    std::vector<std::thread> threads;
+    for (int c = 0; c < clients; ++c) {
+        threads.emplace_back([&, c] {
+            auto client = host.Client();
+            for (int r = 0; r < requests; ++r) {
+                const bool output = (r + c) % 2 == 0;
+                auto page = client.Get(output ? "/output" : "/input");
+                if (page && page->status == 200 && good(output, *page)) ++count;
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    return count.load();
 }
 
 bool WaitForLogEntry(httplib::Client& client, const std::string& kind, const std::string& id,

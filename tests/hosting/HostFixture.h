@@ -53,6 +53,11 @@ private:
     int m_port = 0;
 };
 
+// `clients` clients at once, each asking `requests` times, in turn for /output and /input;
+// returns how many answers `good` accepted (it is told which page was asked for).
+int AskAtOnce(const HostThread& host, int clients, int requests,
+              const std::function<bool(bool output, const httplib::Response&)>& good);
+
 // Polls /log until an entry of that kind and ID is there (at most about 5 s); returns the
 // log's JSON text as last read.
 bool WaitForLogEntry(httplib::Client& client, const std::string& kind, const std::string& id,

@@ -209,25 +209,11 @@ TEST_F(HostServer, ABusyUiThreadAnswers503AndTheHostGoesOn) {
 
 TEST_F(HostServer, ManyClientsAtOnceAreAllAnsweredAndEveryCallRanOnTheUiThread) {
     StartWithBoth();
-    constexpr int kClients = 8;
-    constexpr int kRequests = 200;
-    std::atomic<int> good{0};
-    std::vector<std::thread> clients;
-    for (int c = 0; c < kClients; ++c) {
-        clients.emplace_back([&, c] {
-            auto client = host->Client();
-            for (int r = 0; r < kRequests; ++r) {
-                const bool output = (r + c) % 2 == 0;
-                auto page = client.Get(output ? "/output" : "/input");
-                if (page && page->status == 200 &&
-                    page->body.find(output ? "fake output GET" : "fake input GET") != std::string::npos &&
-                    page->body.find("offthread=0 ") != std::string::npos)
-                    ++good;
-            }
-        });
-    }
-    for (auto& t : clients) t.join();
-    EXPECT_EQ(good.load(), kClients * kRequests);
+    const int good = testing::AskAtOnce(*host, 8, 200, [](bool output, const httplib::Response& page) {
+        return page.body.find(output ? "fake output GET" : "fake input GET") != std::string::npos &&
+               page.body.find("offthread=0 ") != std::string::npos;
+    });
+    EXPECT_EQ(good, 8 * 200);
     EXPECT_EQ(host->Runtime().Plugins().OffThreadCalls(), 0u);
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "zent/host/EventSinks.h"
 #include "zent/host/PluginLibrary.h"
@@ -43,6 +44,8 @@ struct PluginSlot {
     std::int32_t Initialised = 0;
 };
 
+enum class EventMember { Add, Modify, Delete };
+
 class PluginHost : public host::IInputEventSink, public host::IOutputEventSink {
 public:
     PluginHost(UiThread& ui, EventLog& log, HostActionTable& actions);
@@ -68,6 +71,14 @@ public:
     // The host fires an output event (logged with its result and cause); 0 when the output
     // plug-in is not running.
     std::int32_t FireOutputEvent(const std::string& eventId, const std::string& cause);
+
+    // The add, modify or delete member of the input (or output) plug-in on event; nullopt
+    // when that plug-in is not running.
+    std::optional<std::int32_t> RunEventMember(bool input, EventMember member,
+                                               host::HalvaneEvent& event);
+    // The plug-in's event IDs in table order (without the empty one an empty table gives);
+    // nullopt when it is not running.
+    std::optional<std::vector<std::string>> EventIds(bool input);
 
     // Plug-in accessors used off the UI thread so far (must stay 0).
     std::uint64_t OffThreadCalls() const { return m_offThreadCalls.load(); }
