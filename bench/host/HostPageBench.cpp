@@ -43,6 +43,7 @@ struct BareServer {
     explicit BareServer(std::string page) {
         server.new_task_queue = [] { return new httplib::ThreadPool(8); };
         server.set_keep_alive_max_count(1000);
+        server.set_tcp_nodelay(true);  // as the host's server
         server.Get("/output", [page](const httplib::Request&, httplib::Response& response) {
             response.set_content(page, "text/html; charset=windows-1252");
         });
@@ -61,16 +62,28 @@ std::string PageOf(int port) {
     return page ? page->body : std::string();
 }
 
-// clients keep-alive clients, each asking kRequestsPerClient times; pages that came back whole.
-std::int64_t Load(int port, int clients, std::size_t pageSize) {
+// Keep-alive clients, connected one after the other before the timing starts (the server's
+// listen queue is short: connections opened all at once would wait for SYN retries).
+std::vector<std::unique_ptr<httplib::Client>> ConnectedClients(int port, int count) {
+    std::vector<std::unique_ptr<httplib::Client>> clients;
+    for (int c = 0; c < count; ++c) {
+        auto client = std::make_unique<httplib::Client>("127.0.0.1", port);
+        client->set_keep_alive(true);
+        client->set_tcp_nodelay(true);
+        client->Get("/output");
+        clients.push_back(std::move(client));
+    }
+    return clients;
+}
+
+// Every client asks kRequestsPerClient times at once; the pages that came back whole.
+std::int64_t Load(std::vector<std::unique_ptr<httplib::Client>>& clients, std::size_t pageSize) {
     std::atomic<std::int64_t> good{0};
     std::vector<std::thread> threads;
-    for (int c = 0; c < clients; ++c) {
-        threads.emplace_back([&] {
-            httplib::Client client("127.0.0.1", port);
-            client.set_keep_alive(true);
+    for (auto& client : clients) {
+        threads.emplace_back([&good, &client, pageSize] {
             for (int r = 0; r < kRequestsPerClient; ++r) {
-                auto page = client.Get("/output");
+                auto page = client->Get("/output");
                 if (page && page->status == 200 && page->body.size() == pageSize) ++good;
             }
         });
@@ -80,12 +93,13 @@ std::int64_t Load(int port, int clients, std::size_t pageSize) {
 }
 
 void Run(benchmark::State& state, int port, std::size_t pageSize) {
-    const int clients = static_cast<int>(state.range(0));
+    auto clients = ConnectedClients(port, static_cast<int>(state.range(0)));
     std::int64_t pages = 0;
-    for (auto _ : state) pages += Load(port, clients, pageSize);
+    for (auto _ : state) pages += Load(clients, pageSize);
     state.SetItemsProcessed(pages);
     state.counters["pages/s"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
-    if (pages != state.iterations() * clients * kRequestsPerClient) state.SkipWithError("a page was missing");
+    if (pages != state.iterations() * state.range(0) * kRequestsPerClient)
+        state.SkipWithError("a page was missing");
 }
 
 void BM_OutputPageThroughHost(benchmark::State& state) {

@@ -65,6 +65,8 @@ void WebServer::Start() {
     const int threads = m_options.Threads;
     server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     server->set_keep_alive_max_count(1000);
+    // A page goes out in more than one write: without this, each waits for a delayed ACK.
+    server->set_tcp_nodelay(true);
 
     const web::RouteContext context{m_services, m_options.UiTimeout};
     web::AddPageRoutes(*server, context);
