@@ -8,6 +8,7 @@
 #include "zent/host/IHalvaneOutputPlugin.h"
 #include "zent/hosting/EventLog.h"
 #include "zent/hosting/PluginHost.h"
+#include "zent/hosting/WebSecurity.h"
 
 namespace zent::hosting::web {
 namespace {
@@ -18,7 +19,6 @@ host::WebRequest RequestOf(const httplib::Request& request) {
     host::WebRequest web;
     web.Method = request.method;
     web.Path = request.path;
-    if (request.method == "POST") web.FormText = request.body;
     return web;
 }
 
@@ -76,16 +76,32 @@ std::string SlotState(const PluginSlot& slot, const char* path) {
            "</a></li>\r\n";
 }
 
+void AnswerPage(const RouteContext& context, Plugin which, host::WebRequest web,
+                httplib::Response& response) {
+    HostServices services = context.Services;
+    AnswerFromUiThread(context, response, [services, which, web = std::move(web)]() mutable {
+        return PluginPage(services, which, web);
+    });
+}
+
 void AddPluginPage(httplib::Server& server, const RouteContext& context, const char* path,
                    Plugin which) {
-    auto handler = [context, which](const httplib::Request& request, httplib::Response& response) {
-        const host::WebRequest web = RequestOf(request);
-        HostServices services = context.Services;
-        AnswerFromUiThread(context, response,
-                           [services, which, web]() mutable { return PluginPage(services, which, web); });
-    };
-    server.Get(path, handler);
-    server.Post(path, handler);
+    server.Get(path, [context, which](const httplib::Request& request, httplib::Response& response) {
+        AnswerPage(context, which, RequestOf(request), response);
+    });
+    // The body is read here, not by the server: it would refuse a form above 8 KiB itself,
+    // while a page's post may be as large as any other body.
+    server.Post(path, [context, which](const httplib::Request& request, httplib::Response& response,
+                                       const httplib::ContentReader& reader) {
+        host::WebRequest web = RequestOf(request);
+        const bool whole = reader([&web](const char* data, std::size_t length) {
+            if (web.FormText.size() + length > kLargestRequestBody) return false;
+            web.FormText.append(data, length);
+            return true;
+        });
+        if (!whole) return Send(response, ErrorPage(413, "Request refused", "The body is too large."));
+        AnswerPage(context, which, std::move(web), response);
+    });
 }
 
 }  // namespace

@@ -174,10 +174,19 @@ TEST_F(HostServer, AnOversizedBodyIsRefused) {
     auto big = client.Post("/output", std::string(kLargestRequestBody + 1, 'x'), "text/plain");
     ASSERT_TRUE(big);
     EXPECT_EQ(big->status, 413);
+    auto bigForm = client.Post("/output", "a=" + std::string(kLargestRequestBody, 'x'), kForm);
+    ASSERT_TRUE(bigForm);
+    EXPECT_EQ(bigForm->status, 413);
     auto fits = client.Post("/sim/remote", std::string(kKeyPress) + std::string(20'000, '\n'),
                             "text/plain");
     ASSERT_TRUE(fits);
     EXPECT_EQ(fits->status, 200);
+    // A browser's form of 40 KiB is a body like any other, within the limit.
+    const std::string form = "send=1&pad=" + std::string(40 * 1024, 'x');
+    auto bigButFine = client.Post("/output", form, kForm);
+    ASSERT_TRUE(bigButFine);
+    EXPECT_EQ(bigButFine->status, 200);
+    EXPECT_NE(bigButFine->body.find("form=[" + form + "]"), std::string::npos);
 }
 
 TEST_F(HostServer, AMalformedKeyPressGetsAClearErrorPage) {
