@@ -2,7 +2,12 @@
 // embedded and holding events, the log, the status bar. Rendered to a PNG to look at.
 #include <gtest/gtest.h>
 
+#include <httplib.h>
+
 #include <QApplication>
+#include <QEventLoop>
+#include <atomic>
+#include <thread>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -91,6 +96,25 @@ TEST_F(HostWindow, ShowsBothPanelsHoldingEventsTheLogAndTheState) {
     ASSERT_TRUE(window.grab().save(png)) << png.toStdString();
     std::cout << "main window rendered to " << png.toStdString() << "\n";
     window.DetachPanels();
+}
+
+TEST_F(HostWindow, WebRequestsAreAnsweredThroughTheQtEventLoopOnItsThread) {
+    const std::string port = runtime->Address().substr(runtime->Address().rfind(':') + 1);
+    std::atomic<int> good{0};
+    std::atomic<bool> done{false};
+    std::thread client([&] {
+        httplib::Client http("127.0.0.1", std::stoi(port));
+        for (int i = 0; i < 50; ++i) {
+            auto page = http.Get(i % 2 == 0 ? "/output" : "/input");
+            if (page && page->status == 200 && page->body.rfind("<HTML>", 0) == 0) ++good;
+        }
+        done = true;
+    });
+    QEventLoop loop;
+    while (!done) loop.processEvents(QEventLoop::AllEvents, 10);
+    client.join();
+    EXPECT_EQ(good.load(), 50);
+    EXPECT_EQ(runtime->Plugins().OffThreadCalls(), 0u);
 }
 
 TEST_F(HostWindow, AMissingPluginIsShownAsNotRunning) {
