@@ -1,9 +1,11 @@
 // zent-forms-png [folder] [tovrel.cfg]: shows the event editor (input plug-in, editing an
-// event with the Zonbo interface on; output plug-in, adding one) and the hardware dialog on
-// the simulated interface, renders each offscreen to a PNG in folder while it is shown, and
-// prints the files' paths; then renders the output plug-in's status panel with a few events
-// in its table. The configuration is copied to a scratch folder first, so the
-// dialogs' writes never touch the given file.
+// event with the Zonbo interface on; output plug-in, adding one), the hardware dialog, the
+// protocol editor (a new protocol, an edit) and the remote manager on the simulated
+// interface, renders each offscreen to a PNG in folder while it is shown, and prints the
+// files' paths; then renders both plug-ins' status panels with a few events in their tables.
+// The remote manager is pictured after recording a NEC, a SONY and an RC5 remote (full size
+// and compact), and with the message a broken configuration gives. The configuration is copied
+// to a scratch folder first, so the dialogs' writes never touch the given file.
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
@@ -14,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "zent/dbinit/EventDatabaseSetup.h"
 #include "zent/editor/frmEvent.h"
@@ -21,6 +24,9 @@
 #include "zent/events/EventTable.h"
 #include "zent/output/Zent.h"
 #include "zent/engine/ZentMod.h"
+#include "ManagerPictures.h"
+#include "zent/input/Zent.h"
+#include "zent/manager/NewProtocol.h"
 #include "zent/output/frmConfigure.h"
 #include "zent/sim/SimKavrin.h"
 #include "zent/ui/qt/QtRender.h"
@@ -58,6 +64,50 @@ bool RenderConfigure(ui::UiHost& host, engine::ZentMod& engine, const fs::path& 
     return written;
 }
 
+// The protocol editor's owner, reduced to the protocol list it reads and selects.
+class ProtocolListWindow : public ui::Form, public manager::ProtocolEditorOwner {
+public:
+    ProtocolListWindow(ui::UiHost& host, engine::ZentMod& engine)
+        : Form(host, "Form1"), m_engine(engine) {}
+
+    ui::Form& ManagerWindow() override { return *this; }
+    std::vector<std::string> ProtocolEntries() const override { return m_entries; }
+    int SelectedProtocol() const override { return m_selected; }
+    manager::RecordingFields Recording() const override { return {}; }
+    void RefillProtocolList() override {
+        m_entries = m_engine.ListProtocols();
+        m_entries.push_back("Recorded");
+        m_selected = -1;
+    }
+    void SelectProtocol(int index, bool) override {
+        m_selected = index;
+        m_engine.CurrentProtocol = m_entries.at(static_cast<std::size_t>(index));
+    }
+    void SetPulseLength(const std::string&) override {}
+
+private:
+    engine::ZentMod& m_engine;
+    std::vector<std::string> m_entries;
+    int m_selected = -1;
+};
+
+// The protocol editor as the File menu opens it for a new protocol (seeded from [Template])
+// and for an edit of the first protocol; each picture is taken while it is shown, then the
+// person's Cancel closes it.
+bool RenderProtocolEditor(ui::UiHost& host, engine::ZentMod& engine, const fs::path& out) {
+    auto owner = ui::Make<ProtocolListWindow>(host, engine);
+    auto dialog = ui::Make<manager::NewProtocol>(host, engine, *owner);
+    owner->RefillProtocolList();
+    owner->SelectProtocol(0, false);
+    bool newWritten = false;
+    RenderWhenShown(*dialog, dialog->CancelButton, out / "NewProtocol-new.png", newWritten);
+    dialog->NewProtocolMenu();
+    bool editWritten = false;
+    RenderWhenShown(*dialog, dialog->CancelButton, out / "NewProtocol-edit.png", editWritten);
+    dialog->EditProtocolMenu();
+    return newWritten && editWritten;
+}
+
 struct NoHost : host::IOutputEventSink {
     void TriggerOutputEvent(host::HalvaneEvent&) override {}
     void TriggerOutputErrorCondition(host::HalvaneError& e, bool&) override {
@@ -90,6 +140,36 @@ bool RenderOutputPanel(ui::UiHost& host, const fs::path& scratch, const fs::path
     return written;
 }
 
+// The input plug-in's status panel as the host shows it: three stored events, monitoring on.
+bool RenderInputPanel(ui::UiHost& host, sim::SimKavrin& driver, const fs::path& folder,
+                      const fs::path& png) {
+    std::error_code error;
+    fs::copy_file(fs::path(ZENT_DATA_DIR) / input::kPanelPictureFile,
+                  folder / input::kPanelPictureFile, fs::copy_options::overwrite_existing, error);
+    dbinit::SetUpEventDatabase(folder / events::kInputDatabaseFile);
+    {
+        events::Data data(folder, events::kInputDatabaseFile);
+        data.Initialise();
+        const events::clsZentEvent rows[] = {
+            {"17", "TV on", "Power key of the TV remote", "NEC&Power", true, 0},
+            {"18", "Louder", "Volume up in the kitchen", "SONY&VolUp", true, 3},
+            {"19", "Standby", "Everything off", "RC5&Standby", false, 0}};
+        for (const auto& row : rows) events::InsertEventRow(data.Connection(), row);
+    }
+    struct QuietInputHost : host::IInputEventSink {
+        void TriggerInputEvent(host::HalvaneEvent&) override {}
+        void TriggerInputErrorCondition(host::HalvaneError&, bool&) override {}
+    } events;
+    input::Zent control({driver, host, folder, "http://127.0.0.1:8080", events, nullptr});
+    control.InputInitialise(nullptr);
+    control.InputStartMonitoring();
+    control.Panel().Resize(9600, 4800);
+    const bool written = ui::qt::RenderToPng(control.Panel(), png.string());
+    if (written) std::cout << png.string() << '\n';
+    control.InputStopMonitoring();
+    return written;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,9 +177,11 @@ int main(int argc, char** argv) {
         const bool help = std::string_view(argv[1]) == "--help";
         (help ? std::cout : std::cerr)
             << "usage: zent-forms-png [FOLDER [CONFIG]]\n"
-               "Shows the event editor and the hardware dialog on the simulated interface and\n"
-               "writes a PNG of each into FOLDER (default: the temporary folder), using CONFIG\n"
-               "(default: the shipped tovrel.cfg).\n";
+               "Shows the event editor, the hardware dialog, the protocol editor, both panels\n"
+               "and the remote manager (after recording NEC, SONY and RC5 signals, and with a\n"
+               "broken configuration) on the\n"
+               "simulated interface and writes a PNG of each into FOLDER (default: the\n"
+               "temporary folder), using CONFIG (default: the shipped tovrel.cfg).\n";
         return help ? EXIT_SUCCESS : 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -115,6 +197,10 @@ int main(int argc, char** argv) {
         std::cerr << "zent-forms-png: cannot copy " << config << ": " << error.message() << '\n';
         return EXIT_FAILURE;
     }
+    // The event editor shows the picture of the plug-in that opens it.
+    for (const char* picture : {input::kPanelPictureFile, output::kPanelImageFile})
+        fs::copy_file(fs::path(ZENT_DATA_DIR) / picture, scratch / picture,
+                      fs::copy_options::overwrite_existing, error);
 
     bool ok = true;
     {
@@ -132,8 +218,10 @@ int main(int argc, char** argv) {
 
         ok &= RenderEditor(host, engine, editor::EditorFlavour::Input, 1, out / "frmEvent-input.png");
         ok &= RenderEditor(host, engine, editor::EditorFlavour::Output, 0, out / "frmEvent-output.png");
+        ok &= RenderInputPanel(host, driver, scratch, out / "InputZent-panel.png");
         try {
             ok &= RenderConfigure(host, engine, out / "frmConfigure.png");
+            ok &= RenderProtocolEditor(host, engine, out);
         } catch (const engine::ZentError& e) {
             std::cerr << "zent-forms-png: " << e.Description << '\n';
             ok = false;
@@ -142,6 +230,28 @@ int main(int argc, char** argv) {
             ok &= RenderOutputPanel(host, scratch, out / "OutputPanel.png");
         } catch (const std::exception& e) {
             std::cerr << "zent-forms-png: " << e.what() << '\n';
+            ok = false;
+        }
+    }
+    {
+        // The remote manager works on the plug-in's settings as loaded, Zonbo interface off.
+        sim::SimKavrin driver;
+        ui::qt::QtUiHost host("Zent");
+        engine::ZentMod engine(scratch, driver);
+        try {
+            engine.LoadConfig();
+            engine.ReadGeneralSettings();
+            const fs::path signalFolder(ZENT_SIGNALS_FOLDER);
+            ok &= forms_png::RenderRecordings(
+                host, engine, driver,
+                {{"Form1-nec", signalFolder / "nec-new-code.txt"},
+                 {"Form1-sony", fs::path(ZENT_SONY_SIGNAL)},
+                 {"Form1-rc5", signalFolder / "rc5-standby.txt"}},
+                out);
+            ok &= forms_png::RenderConfigurationError(host, driver, scratch,
+                                                      out / "Form1-configuration-error.png");
+        } catch (const engine::ZentError& e) {
+            std::cerr << "zent-forms-png: " << e.Description << '\n';
             ok = false;
         }
     }

@@ -1,6 +1,7 @@
 // The editor's design: captions, tool tips and places, in twips. Frames hold their
 // controls, whose places are relative to the frame.
 #include "zent/editor/frmEvent.h"
+#include "zent/engine/ZentMod.h"
 
 namespace zent::editor {
 namespace {
@@ -11,6 +12,10 @@ void PlaceIn(ui::Frame& frame, Controls&... controls) {
 }
 
 }  // namespace
+
+const char* frmEvent::PictureFile(EditorFlavour flavour) {
+    return flavour == EditorFlavour::Output ? "outzent-panel.png" : "inzent-panel.png";
+}
 
 void frmEvent::LayOut() {
     SetCaption("Event");
@@ -31,6 +36,7 @@ void frmEvent::LayOut() {
     EvtEnable.Move(2040, 1275, 1335, 315);
 
     Picture1.Move(5085, 285, 1275, 1275);
+    Picture1.SetPicture((m_engine.Folder() / PictureFile(m_flavour)).string());
 
     Frame2.SetCaption("Infrared Command");
     Frame2.Move(120, 2070, 6240, 1140);

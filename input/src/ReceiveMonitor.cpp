@@ -33,6 +33,31 @@ std::int32_t ZoneText(const std::string& text) {
     return static_cast<std::int32_t>(*number);
 }
 
+ReceiveMonitor::ReceiveMonitor(engine::ZentMod& engine, ui::ListView& table, Raise raise)
+    : m_engine(engine), m_table(table), m_raise(std::move(raise)) {
+    m_rowsConnection = m_table.RowsChanged().Connect([this](const ui::RowChange&) {
+        m_rowsStale = true;
+    });
+}
+
+ReceiveMonitor::~ReceiveMonitor() { m_table.RowsChanged().Disconnect(m_rowsConnection); }
+
+const std::vector<ReceiveMonitor::MappedRow>& ReceiveMonitor::CurrentRows() {
+    if (!m_rowsStale) return m_rows;
+    const int count = m_table.ItemCount();
+    m_rows.resize(static_cast<std::size_t>(count));
+    for (int i = 1; i <= count; ++i) {
+        const ui::ListItem& row = m_table.Item(i);
+        MappedRow& mapped = m_rows[static_cast<std::size_t>(i - 1)];
+        mapped.Command = row.SubItem(kCommandColumn);
+        mapped.Activated = ActivatedText(row.SubItem(kActivatedColumn));
+        mapped.Zone = ZoneText(row.SubItem(kZoneColumn));
+        mapped.EventID = row.SubItem(events::kEventIDSubItem);
+    }
+    m_rowsStale = false;
+    return m_rows;
+}
+
 void ReceiveMonitor::Tick() {
     host::HalvaneEvent event;
     if (m_engine.ReceiverIdle()) return;
@@ -51,26 +76,26 @@ void ReceiveMonitor::Tick() {
 
 void ReceiveMonitor::ScanRows(host::HalvaneEvent& event, const std::string& reference) {
     bool raised = false;
-    const int count = m_table.ItemCount();
-    for (int i = 1; i <= count; ++i) {
+    const std::vector<MappedRow>& rows = CurrentRows();
+    const std::size_t count = rows.size();
+    for (std::size_t i = 0; i < count; ++i) {
         // The host's handler may have removed rows while an event was raised.
-        if (i > m_table.ItemCount()) return;
-        const ui::ListItem& row = m_table.Item(i);
-        const std::string command = row.SubItem(kCommandColumn);
-        if (command != reference || !ActivatedText(row.SubItem(kActivatedColumn))) continue;
-        const std::int32_t zone = ZoneText(row.SubItem(kZoneColumn));
-        if (zone != 0 && m_engine.Settings.ZonboEnabled > 0) {
+        if (i >= rows.size()) break;
+        const MappedRow& row = rows[i];
+        if (row.Command != reference || !row.Activated) continue;
+        if (row.Zone != 0 && m_engine.Settings.ZonboEnabled > 0) {
             const std::int16_t received = m_engine.QueryZone();
-            if (received == kNoZone || received != zone) return;  // the rest is not examined
+            if (received == kNoZone || received != row.Zone) return;  // the rest is not examined
         }
-        event.EventID = row.SubItem(events::kEventIDSubItem);
-        event.EventValue = command;
+        event.EventID = row.EventID;
+        event.EventValue = row.Command;
         if (m_engine.Settings.BeepOn) {
             Beep(kRaisedBeepHz);
             raised = true;
         }
         m_raise(event);
         m_engine.Driver().uDelay(kAfterRaiseMicros);
+        CurrentRows();  // the rows after this one as the host's handler left them
     }
     if (!raised) Beep(kCaptureBeepHz);
 }

@@ -1,5 +1,7 @@
 #include "zent/input/ReceivedCommand.h"
 
+#include <algorithm>
+
 #include "zent/engine/ConfigText.h"
 
 namespace zent::input {
@@ -15,6 +17,19 @@ std::string RestOfLine(std::string_view text, std::size_t from) {
     if (from >= text.size()) return {};
     const std::size_t end = text.find('\r', from);
     return std::string(engine::TrimmedView(text.substr(from, end - from)));
+}
+
+// 1-based position just past the first match of needle, letter case ignored, or 0. A needle
+// of "G", digits and "," differs by case only in its "G": two plain searches find it, much
+// faster over a long file than the general case-insensitive search.
+Position PositionAfter(std::string_view text, std::string needle) {
+    if (needle.find_first_not_of("01", 1) != needle.size() - 1)
+        return engine::FindAfter(needle, text, 1);
+    std::size_t first = text.find(needle);
+    needle[0] = 'g';
+    first = std::min(first, text.find(needle));
+    if (first == std::string_view::npos) return 0;
+    return engine::CheckedPosition(static_cast<long long>(first + needle.size()) + 1);
 }
 
 // 0-based offset of the '[' of the section header before offset at, or npos. Only a '[' that
@@ -34,7 +49,7 @@ std::optional<ReceivedCommand> FindReceivedCommand(std::string_view configText,
     if (code.empty() || !Fits(configText)) return std::nullopt;
     // The ',' after the bits makes the match a whole stored code: a shorter code from another
     // remote must not raise the events of a longer one that starts with the same bits.
-    const Position afterComma = engine::FindAfter("G" + code + ",", configText, 1);
+    const Position afterComma = PositionAfter(configText, "G" + code + ",");
     if (afterComma == 0) return std::nullopt;
     const Position comma = static_cast<Position>(afterComma - 1);
     if (comma <= kEarliestReceivedCodeEnd) return std::nullopt;  // just past the code

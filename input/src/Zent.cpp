@@ -7,6 +7,18 @@
 #include "zent/plugin/PluginFiles.h"
 
 namespace zent::input {
+namespace {
+
+// Runs a member's steps for the host: whatever fails inside stays inside.
+template <class Action>
+void Quietly(Action&& action) noexcept {
+    try {
+        action();
+    } catch (...) {
+    }
+}
+
+}  // namespace
 
 Zent::Zent(ZentSetup setup)
     : m_ui(setup.Ui),
@@ -35,7 +47,7 @@ Zent::Zent(ZentSetup setup)
 
 Zent::~Zent() {
     // No tick may run into a control that is going.
-    m_panel->Timer1.SetEnabled(false);
+    Quietly([this] { m_panel->Timer1.SetEnabled(false); });
 }
 
 std::string Zent::InputIconFileName() { return plugin::FileInFolder(m_folder, kIconFile); }
@@ -46,11 +58,7 @@ plugin::AboutBoxLines Zent::AboutLines() const {
 }
 
 host::Variant Zent::InputDisplayAboutBox() {
-    try {
-        plugin::ShowAboutBox(m_ui, AboutLines());
-    } catch (const std::exception&) {
-        // A box that cannot be shown has nothing to report.
-    }
+    Quietly([this] { plugin::ShowAboutBox(m_ui, AboutLines()); });
     return {};
 }
 
@@ -81,23 +89,27 @@ std::int32_t Zent::InputInitialise(std::shared_ptr<host::HalvaneHost> Halvane) {
 
 std::int32_t Zent::InputStartMonitoring() {
     m_monitoring = true;
-    RefreshStatusLabels();
-    m_engine.Driver().RTS(driver::kOn);
-    m_panel->Timer1.SetEnabled(true);
+    Quietly([this] {
+        RefreshStatusLabels();
+        m_engine.Driver().RTS(driver::kOn);
+        m_panel->Timer1.SetEnabled(true);
+    });
     return 1;
 }
 
 std::int32_t Zent::InputStopMonitoring() {
     m_monitoring = false;
-    m_panel->Timer1.SetEnabled(false);
-    RefreshStatusLabels();
+    Quietly([this] {
+        m_panel->Timer1.SetEnabled(false);
+        RefreshStatusLabels();
+    });
     return 1;
 }
 
 std::int32_t Zent::InputTerminate() {
     m_host.reset();
     m_errors.Release();
-    m_engine.Driver().CloseCom();
+    Quietly([this] { m_engine.Driver().CloseCom(); });
     m_portOpen = false;  // released: a later refresh must not call it available
     return 1;
 }
@@ -105,7 +117,7 @@ std::int32_t Zent::InputTerminate() {
 std::shared_ptr<host::HalvaneError> Zent::InputErrorDetails() { return m_errors.LastError(); }
 
 std::int32_t Zent::InputHouseKeepingGetEventIDs(host::TextArray& EventIDs) {
-    EventIDs = plugin::EventIDsOfTable(m_panel->ListView1);
+    Quietly([&] { EventIDs = plugin::EventIDsOfTable(m_panel->ListView1); });
     return 1;
 }
 
@@ -116,13 +128,13 @@ std::int32_t Zent::InputGetPluginVersion(std::string& szVersion) {
 
 std::int32_t Zent::InputGetHTMLPage(std::string& szHTML, const host::WebRequest&, std::int32_t,
                                     std::int32_t, std::int32_t) {
-    szHTML = EventTablePage(m_panel->ListView1, PageRequest::Get);
+    Quietly([&] { szHTML = EventTablePage(m_panel->ListView1, PageRequest::Get); });
     return 1;
 }
 
 std::int32_t Zent::InputPostHTMLPage(std::string& szHTML, const host::WebRequest&, std::int32_t,
                                      std::int32_t, std::int32_t) {
-    szHTML = EventTablePage(m_panel->ListView1, PageRequest::Post);
+    Quietly([&] { szHTML = EventTablePage(m_panel->ListView1, PageRequest::Post); });
     return 1;
 }
 

@@ -22,15 +22,21 @@ std::unique_ptr<editor::frmEvent> NewEditor(ui::UiHost& ui, engine::ZentMod& eng
     return ui::Make<editor::frmEvent>(ui, engine, editor::EditorFlavour::Input);
 }
 
+// The member's result, or 0 after a failure that the host is told of.
+template <class Action>
+std::int32_t Reported(plugin::HostErrorPath& errors, const char* procedure, Action&& action) {
+    try {
+        return action();
+    } catch (const std::exception& failure) {
+        errors.Report(failure, procedure);
+        return kFailed;
+    }
+}
+
 }  // namespace
 
 std::int32_t Zent::InputAddEvent(host::HalvaneEvent& objInputEvent) {
-    try {
-        return AddEvent(objInputEvent);
-    } catch (const std::exception& failure) {
-        m_errors.Report(failure, "InputAddEvent");
-        return kFailed;
-    }
+    return Reported(m_errors, "InputAddEvent", [&] { return AddEvent(objInputEvent); });
 }
 
 std::int32_t Zent::AddEvent(host::HalvaneEvent& objInputEvent) {
@@ -46,12 +52,7 @@ std::int32_t Zent::AddEvent(host::HalvaneEvent& objInputEvent) {
 }
 
 std::int32_t Zent::InputModifyEvent(host::HalvaneEvent& objInputEvent) {
-    try {
-        return ModifyEvent(objInputEvent);
-    } catch (const std::exception& failure) {
-        m_errors.Report(failure, "InputModifyEvent");
-        return kFailed;
-    }
+    return Reported(m_errors, "InputModifyEvent", [&] { return ModifyEvent(objInputEvent); });
 }
 
 std::int32_t Zent::ModifyEvent(host::HalvaneEvent& objInputEvent) {

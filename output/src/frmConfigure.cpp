@@ -144,9 +144,10 @@ void frmConfigure::IntType_Click(int index) {
 
 void frmConfigure::ZonboCheckBox_Click() {
     // Any value from 1 up means the interface is attached (the input plug-in keeps its zone
-    // there), so unchecking turns off every one of them.
+    // there), so unchecking turns off every one of them. Only 0 is turned on: a value below 0
+    // is no state the box can change.
     const bool attached = m_engine.Settings.ZonboEnabled >= 1;
-    if (ZonboCheckBox.Value() == ui::kChecked && !attached) {
+    if (ZonboCheckBox.Value() == ui::kChecked && m_engine.Settings.ZonboEnabled == 0) {
         m_engine.SetZonboEnabled(1);
         // The Zonbo interface shares the TxD line, so the transmitter must be on DTR.
         m_intTypeDtr.SetValue(true);

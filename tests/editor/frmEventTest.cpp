@@ -96,6 +96,19 @@ TEST(frmEventDesign, ControlsShowTheirCaptionsAndTips) {
     EXPECT_EQ(form->SendCmd.Parent(), &form->Frame2);
 }
 
+TEST(frmEventDesign, ThePictureIsTheOpeningPluginsImageBesideIt) {
+    for (const auto& [flavour, file] : {std::pair{kOutput, "outzent-panel.png"},
+                                        std::pair{kInput, "inzent-panel.png"}}) {
+        Plugin plugin;
+        auto form = ui::Make<frmEvent>(plugin.ui, plugin.engine, flavour);
+        EXPECT_EQ(form->Picture1.Picture(), (plugin.folder.Path() / file).string());
+        form->Show();
+        form->Unload();
+        EXPECT_EQ(form->Picture1.Picture(), (plugin.folder.Path() / file).string())
+            << "the picture is part of the design, kept over an unload";
+    }
+}
+
 struct ZoneListDesign {
     std::string what;
     EditorFlavour flavour;
@@ -331,7 +344,7 @@ TEST_P(LeavingWithoutOk, LeavesTheRecordUntouched) {
     Plugin plugin(fixture::Config({.zonbo = "1"}));
     clsZentEvent record = StoredEvent("NEC&Vol-", 4);
     const clsZentEvent before = record;
-    const bool ok = plugin.ShowMe(GetParam().flavour, GetParam().mode, record, [this](frmEvent& form) {
+    const bool ok = plugin.ShowMe(GetParam().flavour, GetParam().mode, record, [](frmEvent& form) {
         ASSERT_TRUE(form.Protocol.UserSelect(1));
         ASSERT_TRUE(form.SendCmd.UserSelect(1));
         ASSERT_TRUE(form.ZoneList.UserSelect(7));

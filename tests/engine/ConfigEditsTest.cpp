@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -169,6 +172,82 @@ TEST_F(Edits, EditPastTheSizeLimitOverflowsAndLeavesTheText) {
     EXPECT_THROW(mod.AddCommandLine("ABC", "G111", "Three"), ZentError);
     EXPECT_EQ(mod.ConfigText, before);
 }
+
+// An edit whose saved file would be longer than a load accepts is refused before anything
+// changes: the text (and the file) stay as they were, so every later search still works.
+struct TooLongEdit {
+    const char* what;
+    std::size_t growth;  // characters the edit adds
+    std::function<void(ZentMod&)> edit;
+};
+
+void PrintTo(const TooLongEdit& c, std::ostream* os) { *os << c.what; }
+
+class EditsAtTheLimit : public ::testing::TestWithParam<TooLongEdit> {
+protected:
+    // The two-section text ending in "[END]" without a line end (the save adds one), its
+    // description padded so that its saved file is `room` characters short of the limit.
+    static std::string NearTheLimit(std::size_t room) {
+        std::string text = CrLf(kTwoSections);
+        text.resize(text.size() - kCrLf.size());
+        const std::size_t at = text.find("# first") + 7;
+        text.insert(at, static_cast<std::size_t>(kLastPosition) - room - SavedLength(text), 'x');
+        return text;
+    }
+
+    testing::ScratchFolder folder;
+    sim::SimKavrin driver;
+    ZentMod mod{folder.Path(), driver};
+};
+
+TEST_P(EditsAtTheLimit, AnEditOneCharacterTooLongIsRefusedAndChangesNothing) {
+    const TooLongEdit& c = GetParam();
+    const std::string text = NearTheLimit(c.growth - 1);
+    testing::WriteFile(folder.Path() / "tovrel.cfg", text);
+    mod.LoadConfig();
+    try {
+        c.edit(mod);
+        FAIL() << "the edit was accepted";
+    } catch (const ZentError& e) {
+        EXPECT_EQ(e.Number, kErrOverflow);
+    }
+    EXPECT_EQ(mod.ConfigText, text);
+    EXPECT_EQ(testing::ReadFile(folder.Path() / "tovrel.cfg"), text);
+    EXPECT_GT(FindAfter("[END]", mod.ConfigText, 1), 0) << "searches work as before";
+}
+
+TEST_P(EditsAtTheLimit, AnEditThatJustFitsIsSavedAndLoadsAgain) {
+    const TooLongEdit& c = GetParam();
+    testing::WriteFile(folder.Path() / "tovrel.cfg", NearTheLimit(c.growth));
+    mod.LoadConfig();
+    c.edit(mod);
+    mod.SaveConfig();
+    EXPECT_EQ(mod.ConfigText.size(), static_cast<std::size_t>(kLastPosition));
+    ZentMod again(folder.Path(), driver);
+    again.LoadConfig();
+    EXPECT_EQ(again.ConfigText, mod.ConfigText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachWriter, EditsAtTheLimit,
+    ::testing::Values(
+        TooLongEdit{"a [General] value", 1,
+                    [](ZentMod& m) { EXPECT_TRUE(m.SetGeneralKey("ZONBO", "12")); }},
+        TooLongEdit{"a command line", 13,
+                    [](ZentMod& m) { EXPECT_TRUE(m.AddCommandLine("ABC", "G1111", "Three")); }},
+        TooLongEdit{"a protocol section", 116,
+                    [](ZentMod& m) { EXPECT_TRUE(m.AddProtocolSection(NewKind())); }},
+        TooLongEdit{"a protocol's parameters", 4, [](ZentMod& m) {
+                        ProtocolDefinition def;
+                        EXPECT_GT(m.ReadProtocolDefinition("ABC", def), 0);
+                        def.Description += "more";
+                        EXPECT_TRUE(m.ChangeProtocolBlock("ABC", def));
+                    }}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+        return name;
+    });
 
 }  // namespace
 }  // namespace zent::engine

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "FailingWrites.h"
 #include "TestConfig.h"
 #include "zent/engine/ZentError.h"
 #include "zent/engine/ZentMod.h"
@@ -51,12 +53,17 @@ TEST_F(ConfigFile, BadFilesAreRefusedWithAClearErrorAndLeaveTheTextEmpty) {
         const char* What;
         std::string Bytes;
         std::int32_t Number;
+        const char* Says;  // the reason, as the message names it
     };
     const Case cases[] = {
-        {"binary", std::string("[General]\r\n") + '\0' + "\x01[END]\r\n", kErrBadFileFormat},
-        {"oversized", std::string(kLastPosition + 1, 'a'), kErrOverflow},
-        {"oversized once CR LF", std::string(kLastPosition - 2, 'a') + "\n\n\n", kErrOverflow},
-        {"far too large", std::string(200000, 'a'), kErrOverflow},
+        {"binary", std::string("[General]\r\n") + '\0' + "\x01[END]\r\n", kErrBadFileFormat,
+         "is not a text file"},
+        {"oversized", std::string(kLastPosition + 1, 'a'), kErrOverflow,
+         "is too long (32768 characters, more than 32767"},
+        {"oversized once CR LF", std::string(kLastPosition - 3, 'a') + "\n\n\n", kErrOverflow,
+         "is too long once its line ends are CR LF (32770 characters"},
+        {"far too large", std::string(200000, 'a'), kErrOverflow,
+         "is too long (more than 32767 characters)"},
     };
     for (const Case& c : cases) {
         WriteFile(File(), c.Bytes);
@@ -66,9 +73,22 @@ TEST_F(ConfigFile, BadFilesAreRefusedWithAClearErrorAndLeaveTheTextEmpty) {
             ADD_FAILURE() << c.What << ": loaded";
         } catch (const ZentError& e) {
             EXPECT_EQ(e.Number, c.Number) << c.What;
-            EXPECT_FALSE(e.Description.empty());
+            EXPECT_NE(e.Description.find(c.Says), std::string::npos) << e.Description;
+            EXPECT_NE(e.Description.find(File().string()), std::string::npos) << e.Description;
         }
         EXPECT_EQ(mod.ConfigText, "") << c.What;
+    }
+}
+
+// A text in memory is loaded as a file is: the same line ends and the same refusals.
+TEST_F(ConfigFile, ATextInMemoryLoadsWithTheSameChecksAsAFile) {
+    mod.LoadConfigText("[General]\nCOMPORT= 2\r\n[END]\n");
+    EXPECT_EQ(mod.ConfigText, "[General]\r\nCOMPORT= 2\r\n[END]\r\n");
+    for (const std::string& bad : {std::string("[General]\0[END]", 15),
+                                   std::string(kLastPosition - 1, 'a') + "\n"}) {
+        mod.ConfigText = "old";
+        EXPECT_THROW(mod.LoadConfigText(bad), ZentError);
+        EXPECT_EQ(mod.ConfigText, "");
     }
 }
 
@@ -86,7 +106,29 @@ TEST_F(ConfigFile, MissingFileIsFileNotFound) {
 
 TEST_F(ConfigFile, AFolderInPlaceOfTheFileIsRefused) {
     std::filesystem::create_directory(File());
-    EXPECT_THROW(mod.LoadConfig(), ZentError);
+    try {
+        mod.LoadConfig();
+        FAIL() << "loaded";
+    } catch (const ZentError& e) {
+        EXPECT_EQ(e.Number, kErrFileAccess);
+        EXPECT_NE(e.Description.find("is a folder, not a file"), std::string::npos) << e.Description;
+    }
+}
+
+// A device is read as a file is, never for ever: /dev/null is an empty text, and an endless
+// device is too long.
+TEST_F(ConfigFile, DevicesLoadAsWhatTheyHold) {
+    ZentMod null("/dev", driver, "null");
+    null.LoadConfig();
+    EXPECT_EQ(null.ConfigText, "");
+    ZentMod zero("/dev", driver, "zero");
+    try {
+        zero.LoadConfig();
+        FAIL() << "loaded";
+    } catch (const ZentError& e) {
+        EXPECT_EQ(e.Number, kErrOverflow);
+        EXPECT_NE(e.Description.find("/dev/zero is too long"), std::string::npos) << e.Description;
+    }
 }
 
 TEST_F(ConfigFile, EmptyFileLoadsAsEmptyText) {
@@ -101,7 +143,7 @@ TEST_F(ConfigFile, SaveDropsEverythingAfterTheLastBracketAndKeepsTextEqualToFile
     const std::string expected = CrLf("[General]\nCOMPORT= 1\n[END]\n");
     EXPECT_EQ(ReadFile(File()), expected);
     EXPECT_EQ(mod.ConfigText, expected);
-    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "tovrel.cfg.tmp"));
+    EXPECT_EQ(testing::FolderNames(folder.Path()), std::vector<std::string>{"tovrel.cfg"});
 }
 
 TEST_F(ConfigFile, SaveThenLoadRoundTrips) {
@@ -117,14 +159,58 @@ TEST_F(ConfigFile, SaveThenLoadRoundTrips) {
 TEST_F(ConfigFile, FailedSaveLeavesTheOldFileAndTheTextIntact) {
     const std::string old = CrLf("[General]\nCOMPORT= 1\n[END]\n");
     WriteFile(File(), old);
-    // A folder where the temporary file would go makes the write fail.
-    std::filesystem::create_directory(folder.Path() / "tovrel.cfg.tmp");
     mod.ConfigText = CrLf("[General]\nCOMPORT= 7\n[END]\n trailing");
     const std::string edited = mod.ConfigText;
-    EXPECT_THROW(mod.SaveConfig(), ZentError);
+    {
+        zent::testing::FileSizeLimit full;
+        EXPECT_THROW(mod.SaveConfig(), ZentError);
+    }
     EXPECT_EQ(ReadFile(File()), old);
     EXPECT_EQ(mod.ConfigText, edited);
-    EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "tovrel.cfg.tmp"));
+    EXPECT_EQ(testing::FolderNames(folder.Path()), std::vector<std::string>{"tovrel.cfg"})
+        << "the temporary file is removed";
+}
+
+// A link planted where a fixed temporary name would be: the save neither writes through it
+// nor turns tovrel.cfg into it.
+TEST_F(ConfigFile, SaveNeverFollowsAPlantedLink) {
+    WriteFile(File(), CrLf("[General]\nCOMPORT= 1\n[END]\n"));
+    const std::filesystem::path victim = folder.Path() / "victim";
+    WriteFile(victim, "precious");
+    for (const char* name : {"tovrel.cfg.tmp", "tovrel.cfg.tmp-1", "tovrel.cfg~"})
+        std::filesystem::create_symlink(victim, folder.Path() / name);
+    mod.ConfigText = CrLf("[General]\nCOMPORT= 7\n[END]\n");
+    mod.SaveConfig();
+    EXPECT_EQ(ReadFile(victim), "precious");
+    EXPECT_FALSE(std::filesystem::is_symlink(File()));
+    EXPECT_EQ(ReadFile(File()), CrLf("[General]\nCOMPORT= 7\n[END]\n"));
+    EXPECT_EQ(testing::FolderNames(folder.Path()),
+              (std::vector<std::string>{"tovrel.cfg", "tovrel.cfg.tmp", "tovrel.cfg.tmp-1",
+                                        "tovrel.cfg~", "victim"}))
+        << "nothing left behind, nothing else touched";
+}
+
+// Temporary files a kill left behind are neither read nor overwritten.
+TEST_F(ConfigFile, TemporaryFilesLeftByAKillAreLeftAlone) {
+    WriteFile(File(), CrLf("[General]\nCOMPORT= 1\n[END]\n"));
+    WriteFile(folder.Path() / "tovrel.cfg.tmp", "half");
+    WriteFile(folder.Path() / "tovrel.cfg.tmp-17", "half");
+    mod.LoadConfig();
+    EXPECT_EQ(mod.ConfigText, CrLf("[General]\nCOMPORT= 1\n[END]\n"));
+    mod.SaveConfig();
+    EXPECT_EQ(ReadFile(folder.Path() / "tovrel.cfg.tmp"), "half");
+    EXPECT_EQ(ReadFile(folder.Path() / "tovrel.cfg.tmp-17"), "half");
+    EXPECT_EQ(testing::FolderNames(folder.Path()).size(), 3u);
+}
+
+TEST_F(ConfigFile, SaveKeepsTheFilesPermissions) {
+    WriteFile(File(), CrLf("[General]\nCOMPORT= 1\n[END]\n"));
+    using std::filesystem::perms;
+    std::filesystem::permissions(File(), perms::owner_read | perms::owner_write | perms::group_read);
+    mod.LoadConfig();
+    mod.SaveConfig();
+    EXPECT_EQ(std::filesystem::status(File()).permissions(),
+              perms::owner_read | perms::owner_write | perms::group_read);
 }
 
 TEST_F(ConfigFile, SaveNeverWritesAFileTooLongToLoadAgain) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "FailingWrites.h"
 #include "TestConfig.h"
 #include "zent/engine/ZentError.h"
 #include "zent/engine/ZentMod.h"
@@ -103,6 +104,36 @@ TEST_F(General, BeepOnKeepsThePreviousSettingForValuesOtherThanZeroAndOne) {
     }
 }
 
+// ITYPE= and ZONBO= are rounded to whole numbers, a half to the even one; the other numbers
+// take their integer part.
+TEST_F(General, ItypeAndZonboAreRoundedHalfToEvenTheOthersCut) {
+    struct Case {
+        const char* value;
+        std::int32_t itype;
+        std::int16_t zonbo;
+    };
+    const Case cases[] = {
+        {"0.6", 1, 1},     {"0.5", 0, 0},     {"1.5", 2, 2},     {"2.5", 2, 2},
+        {"0.49999", 0, 0}, {"0.50001", 1, 1}, {"8.5", 8, 8},     {"9.5", 10, 10},
+        {"-0.5", 0, 0},    {"-0.6", -1, -1},  {"-1.5", -2, -2},  {".6", 1, 1},
+        {"1.6 x", 2, 2},   {"9", 9, 9},       {"", 0, 0},        {"32767.4", 32767, 32767},
+    };
+    for (const Case& c : cases) {
+        Load(std::string("[General]\nCOMPORT= 3.7\nPROTOCOL= 1.6\nPROCDELAY= 10.9\nITYPE= ") +
+             c.value + "\nBEEPON= 1\nZONBO= " + c.value + "\n[END]\n");
+        EXPECT_EQ(mod.ReadGeneralSettings(), 6) << c.value;
+        EXPECT_EQ(mod.Settings.InterfaceType, c.itype) << "ITYPE= " << c.value;
+        EXPECT_EQ(mod.Settings.ZonboEnabled, c.zonbo) << "ZONBO= " << c.value;
+        EXPECT_EQ(mod.Settings.ComPort, 3);
+        EXPECT_EQ(mod.Settings.ProtocolIndex, 1);
+        EXPECT_EQ(mod.Settings.ProcDelay, 10);
+    }
+    // A value that rounds past its integer size ends the reading there, as a too big one does.
+    Load("[General]\nCOMPORT= 1\nPROTOCOL= 0\nPROCDELAY= 5\nITYPE= 0\nBEEPON= 1\n"
+         "ZONBO= 32767.5\n[END]\n");
+    EXPECT_EQ(mod.ReadGeneralSettings(), 5);
+}
+
 TEST_F(General, SetGeneralKeyKeepsTheSpaceAndSaves) {
     Load(testing::kSmallConfig);
     ASSERT_TRUE(mod.SetGeneralKey("BEEPON", "1"));
@@ -127,8 +158,10 @@ TEST_F(General, SetGeneralKeyWithoutTheKeyChangesNothing) {
 TEST_F(General, SetGeneralKeyThatCannotSaveRaisesAndKeepsTheEditInTheText) {
     Load("[General]\nCOMPORT= 1\n[END]\n");
     const std::string before = ReadFile(folder.Path() / "tovrel.cfg");
-    std::filesystem::create_directory(folder.Path() / "tovrel.cfg.tmp");
-    EXPECT_THROW(mod.SetGeneralKey("COMPORT", "2"), ZentError);
+    {
+        zent::testing::FileSizeLimit full;
+        EXPECT_THROW(mod.SetGeneralKey("COMPORT", "2"), ZentError);
+    }
     EXPECT_EQ(mod.ConfigText, CrLf("[General]\nCOMPORT= 2\n[END]\n"));
     EXPECT_EQ(ReadFile(folder.Path() / "tovrel.cfg"), before);
 }

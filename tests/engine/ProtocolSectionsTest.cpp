@@ -92,10 +92,24 @@ TEST_F(Protocols, MissingKeyIsTakenFromTheNextSectionOrFailsTheRead) {
     const ProtocolDefinition before = def;
     mod.GenericKind = 7;
     EXPECT_EQ(mod.ReadProtocolDefinition("C", def), 0);
+    EXPECT_EQ(mod.GenericKind, 1) << "the generic kind is set when GPROTO= is read";
+    mod.GenericKind = 7;
     EXPECT_EQ(mod.ReadProtocolDefinition("D", def), 0);
+    EXPECT_EQ(mod.GenericKind, 7) << "no section, no GPROTO= read";
     EXPECT_EQ(def.Name, before.Name);  // a failed read leaves the definition alone
     EXPECT_EQ(def.SendPls, before.SendPls);
-    EXPECT_EQ(mod.GenericKind, 7);
+}
+
+// The kind read from an incomplete RC5 section decides the next lookup's toggle rule.
+TEST_F(Protocols, AReadThatStopsAfterGprotoStillSetsTheKindALookupUses) {
+    mod.ConfigText = CrLf(
+        "[General]\n[RC5]\nGPROTO=2\nSENDPLS=889\nREPEAT=0\nBITG= 0\nBIT0= 10\nBIT1= 01\n\n"
+        "G1101001100,Standby\n[END]\n");
+    mod.GenericKind = 0;
+    ProtocolDefinition def;
+    EXPECT_EQ(mod.ReadProtocolDefinition("RC5", def), 0) << "GREPEAT= is missing";
+    EXPECT_TRUE(mod.LookupCode("1111001100")) << "the toggle bit is read as stored, 0";
+    EXPECT_EQ(mod.CurrentCommand, "Standby");
 }
 
 TEST_F(Protocols, BadNumbersFailTheRead) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "FailingWrites.h"
 #include "InputBench.h"
 #include "zent/editor/frmEvent.h"
 #include "zent/events/Recordset.h"
@@ -241,8 +242,10 @@ TEST_F(InputInterfaceTest, ConfigurePluginWithoutAWindowStillRunsItsSteps) {
 TEST_F(InputInterfaceTest, ConfigurePluginTellsTheHostWhenTheSaveFails) {
     Zent& control = Start();
     control.InputStartMonitoring();
-    std::filesystem::create_directory(bench.Folder.Path() / "tovrel.cfg.tmp");
-    EXPECT_EQ(control.InputConfigurePlugin(), 0);
+    {
+        zent::testing::FileSizeLimit full;
+        EXPECT_EQ(control.InputConfigurePlugin(), 0);
+    }
     ASSERT_EQ(bench.Host.Errors.size(), 1u);
     EXPECT_EQ(bench.Host.Errors[0].Procedure, "InputConfigurePlugin");
     EXPECT_EQ(bench.Host.Errors[0].ModuleName, "InputZent.Zent");

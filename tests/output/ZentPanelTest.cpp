@@ -60,11 +60,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.What); });
 
 TEST_F(OutputControl, ZonboAtStartUpPutsTheDriverIntoZoneModeAndClearsTheTxdOption) {
-    Start(Config({.itype = "1", .zonbo = "1"}));
+    Start(Config({.itype = "0", .zonbo = "1"}));
     const auto log = driver.LineLog();
     EXPECT_NE(std::find(log.begin(), log.end(), sim::LineCall{"SetMode", 2}), log.end());
-    auto* dialog = ui.FindShownForm("frmConfigure");
-    EXPECT_EQ(dialog, nullptr);  // loaded, hidden
+    EXPECT_EQ(Panel().CtlInterface.Caption(), "DTR Based");
+    EXPECT_TRUE(ui.ModalShows().empty());  // the dialog loaded hidden
+    ui.OnModal("frmConfigure", [](ui::Form& form) {
+        auto& txd = form.Get<ui::OptionButton>("IntType", 1);
+        EXPECT_FALSE(txd.Enabled());
+        EXPECT_FALSE(txd.Value());
+        EXPECT_TRUE(form.Get<ui::OptionButton>("IntType", 0).Value());
+        form.Get<ui::CommandButton>("OKButton").UserClick();
+    });
+    EXPECT_EQ(Plugin().OutputConfigure(), 1);
 }
 
 TEST_F(OutputControl, MissingFileLeavesTheLabelsTheirNamesAndThePortClosed) {

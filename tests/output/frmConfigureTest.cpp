@@ -325,6 +325,31 @@ INSTANTIATE_TEST_SUITE_P(Values, ZonboAtLoad,
                                            ZonboLoadCase{"8", 2}),
                          [](const auto& info) { return "Zonbo" + info.param.zonbo; });
 
+// Fractions in the file: ITYPE= and ZONBO= are rounded, so 0.6 means TxD and Zonbo attached.
+TEST_F(ConfigureDialog, RoundedSettingsAreShownAsTheyRound) {
+    Write(Config({.itype = "0.6", .zonbo = "0.6"}));
+    frmConfigure& dialog = Touched();
+    EXPECT_EQ(engine.Settings.InterfaceType, 1);
+    EXPECT_EQ(engine.Settings.ZonboEnabled, 1);
+    EXPECT_TRUE(dialog.IntType(1).Value());
+    EXPECT_EQ(dialog.ZonboCheckBox.Value(), ui::kChecked);
+}
+
+// ZONBO= below 0 is no setting the box turns on: checking it writes nothing and changes nothing.
+TEST_F(ConfigureDialog, CheckingTheZonboBoxWithANegativeValueDoesNothing) {
+    Write(Config({.itype = "1", .zonbo = "-1"}));
+    frmConfigure& dialog = Touched();
+    ASSERT_EQ(dialog.ZonboCheckBox.Value(), ui::kUnchecked);
+    const std::string before = File();
+    const std::size_t calls = driver.LineLog().size();
+    Act([](frmConfigure& d) { EXPECT_TRUE(d.ZonboCheckBox.UserClick()); });
+    EXPECT_EQ(engine.Settings.ZonboEnabled, -1);
+    EXPECT_EQ(File(), before);
+    EXPECT_TRUE(dialog.IntType(1).Value()) << "the transmitter stays on TxD";
+    EXPECT_TRUE(dialog.IntType(1).Enabled());
+    EXPECT_EQ(driver.LineLog().size(), calls) << "no driver mode change";
+}
+
 // --- the Beep box -------------------------------------------------------------------------------
 
 struct BeepCase {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QImage>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -54,7 +55,7 @@ TEST_F(GalleryTest, WidgetsSitAtTheirTwipsPositions) {
     auto* table = qobject_cast<QTableWidget*>(window.WidgetOf(form->ListView1));
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->columnCount(), 3);
-    EXPECT_EQ(table->columnWidth(0), 133);  // 2000 twips
+    EXPECT_EQ(table->columnWidth(0), 100);  // 1500 twips
     EXPECT_EQ(table->rowCount(), 2);
     EXPECT_EQ(table->item(1, 1)->text(), "Vol- from NEC");
     EXPECT_TRUE(table->item(1, 0)->isSelected());
@@ -80,9 +81,9 @@ TEST_F(GalleryTest, PngShowsColoursAndDrawing) {
     ASSERT_TRUE(RenderToPng(*form, path));
     QImage image(QString::fromStdString(path));
     ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.size(), QSize(551, 274 + 20));
+    EXPECT_EQ(image.size(), QSize(551, kCaptionPixels + 274 + 20));
 
-    const int menuBar = 20;
+    const int menuBar = kCaptionPixels + 20;
     const QColor green(0, 255, 0);
     // The first waveform sample lies on the low level, drawn over the black band.
     EXPECT_TRUE(IsColour(image, {24, form->WaveLow() + menuBar}, green));
@@ -97,6 +98,35 @@ TEST_F(GalleryTest, PngShowsColoursAndDrawing) {
     EXPECT_TRUE(IsColourNear(image, {352 + 32, 124 + 30 + menuBar}, QColor(255, 0, 0)));
     EXPECT_FALSE(IsColourNear(image, {352 + 32, 124 + 10 + menuBar}, QColor(255, 0, 0)))
         << "only the cross is red";
+}
+
+TEST_F(GalleryTest, TheListViewShowsEveryHeaderAndRowWithoutScrollBars) {
+    form->Show();
+    QtFormWindow* window = host.WindowOf(*form);
+    auto* table = qobject_cast<QTableWidget*>(window->WidgetOf(form->ListView1));
+    ASSERT_NE(table, nullptr);
+    int columns = 0;
+    for (int c = 0; c < table->columnCount(); ++c) columns += table->columnWidth(c);
+    EXPECT_LE(columns, table->viewport()->width()) << "the last header is not cut";
+    EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(table->verticalScrollBar()->isVisible());
+    const QRect selected = table->visualRect(table->model()->index(1, 0));
+    EXPECT_TRUE(table->viewport()->rect().contains(selected)) << "the selected row shows whole";
+}
+
+// The caption strip: the title bar's colour across it, and the caption's text on its left.
+TEST_F(GalleryTest, ARenderedFormShowsItsCaptionAboveTheClientArea) {
+    const QImage image = RenderToImage(*form);
+    EXPECT_EQ(image.pixel(image.width() - 3, kCaptionPixels / 2), kCaptionBackground);
+    const auto textPixels = [](const QImage& picture) {
+        int count = 0;
+        for (int x = 0; x < 200; ++x)
+            for (int y = 0; y < kCaptionPixels; ++y) count += picture.pixel(x, y) == kCaptionText;
+        return count;
+    };
+    EXPECT_GT(textPixels(image), 20);
+    form->SetCaption("");
+    EXPECT_EQ(textPixels(RenderToImage(*form)), 0) << "no caption, no text";
 }
 
 TEST_F(GalleryTest, AWindowFollowsModelChangesAfterRendering) {

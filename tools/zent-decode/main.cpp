@@ -14,6 +14,8 @@
 #include "zent/engine/ZentError.h"
 #include "zent/engine/ZentMod.h"
 #include "zent/sim/SimKavrin.h"
+#include "zent/tools/ConfigLoad.h"
+#include "zent/tools/ToolBoundary.h"
 #include "zent/tools/WholeNumber.h"
 
 namespace {
@@ -205,13 +207,17 @@ int Decode(const Options& options, const std::vector<std::int32_t>& signal) {
     if (folder.empty()) folder = ".";
     zent::engine::ZentMod engine(folder, sim, config.filename().string());
     if (options.Config) {
-        try {
-            engine.LoadConfig();
-        } catch (const zent::engine::ZentError& e) {
-            std::cerr << "zent-decode: cannot load " << config.string() << ": " << e.Description << "\n";
+        if (const std::optional<std::string> problem = zent::tools::LoadConfiguration(engine)) {
+            std::cerr << "zent-decode: cannot load " << config.string() << ": " << *problem << "\n";
             return kExitBadInput;
         }
-        engine.ReadGeneralSettings();
+        try {
+            engine.ReadGeneralSettings();
+        } catch (const zent::engine::ZentError& e) {
+            // A file at the size limit can overflow a position while its settings are read.
+            std::cerr << "zent-decode: " << config.string() << ": " << e.Description << "\n";
+            return kExitBadInput;
+        }
     }
     const std::int32_t procDelay = options.ProcDelay.value_or(engine.Settings.ProcDelay);
     if (procDelay < 0 || procDelay > zent::sim::kLargestProcDelay) {
@@ -270,5 +276,7 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return Run(std::vector<std::string>(argv + 1, argv + argc));
+    return zent::tools::AtToolBoundary("zent-decode", kExitBadInput, [&] {
+        return Run(std::vector<std::string>(argv + 1, argv + argc));
+    });
 }

@@ -11,6 +11,8 @@
 #include "zent/engine/ZentError.h"
 #include "zent/engine/ZentMod.h"
 #include "zent/sim/SimKavrin.h"
+#include "zent/tools/ConfigLoad.h"
+#include "zent/tools/ToolBoundary.h"
 #include "zent/tools/WholeNumber.h"
 
 namespace {
@@ -102,18 +104,7 @@ void PrintTransmissions(const zent::sim::SimKavrin& driver) {
     }
 }
 
-int Send(const Options& options) {
-    zent::sim::SimKavrin driver;
-    std::filesystem::path folder = options.Config.parent_path();
-    if (folder.empty()) folder = ".";
-    zent::engine::ZentMod mod(folder, driver, options.Config.filename().string());
-    try {
-        mod.LoadConfig();
-    } catch (const zent::engine::ZentError& e) {
-        std::cerr << "zent-send: cannot load " << options.Config.string() << ": " << e.Description
-                  << "\n";
-        return kExitNotSent;
-    }
+int SendWith(zent::engine::ZentMod& mod, zent::sim::SimKavrin& driver, const Options& options) {
     if (mod.ReadGeneralSettings() < 6) {
         std::cerr << "zent-send: note: the [General] settings of " << options.Config.string()
                   << " are incomplete; the missing ones keep their defaults\n";
@@ -137,17 +128,38 @@ int Send(const Options& options) {
     return driver.Transmissions().empty() ? kExitNotSent : kExitSent;
 }
 
+int Send(const Options& options) {
+    zent::sim::SimKavrin driver;
+    std::filesystem::path folder = options.Config.parent_path();
+    if (folder.empty()) folder = ".";
+    zent::engine::ZentMod mod(folder, driver, options.Config.filename().string());
+    if (const std::optional<std::string> problem = zent::tools::LoadConfiguration(mod)) {
+        std::cerr << "zent-send: cannot load " << options.Config.string() << ": " << *problem
+                  << "\n";
+        return kExitNotSent;
+    }
+    try {
+        return SendWith(mod, driver, options);
+    } catch (const zent::engine::ZentError& e) {
+        // A file at the size limit can overflow a position while its settings are read.
+        std::cerr << "zent-send: " << options.Config.string() << ": " << e.Description << "\n";
+        return kExitNotSent;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Parsed parsed = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
-    if (!parsed.Ok) {
-        std::cerr << "zent-send: " << parsed.Error << "\n" << "Try 'zent-send --help'.\n";
-        return kExitUsage;
-    }
-    if (parsed.Ok->Help) {
-        std::cout << kUsage;
-        return EXIT_SUCCESS;
-    }
-    return Send(*parsed.Ok);
+    return zent::tools::AtToolBoundary("zent-send", kExitNotSent, [&] {
+        const Parsed parsed = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
+        if (!parsed.Ok) {
+            std::cerr << "zent-send: " << parsed.Error << "\n" << "Try 'zent-send --help'.\n";
+            return kExitUsage;
+        }
+        if (parsed.Ok->Help) {
+            std::cout << kUsage;
+            return EXIT_SUCCESS;
+        }
+        return Send(*parsed.Ok);
+    });
 }

@@ -148,6 +148,12 @@ bool ListView::UserSelectItem(int index) {
     return true;
 }
 
+bool ListView::UserClearSelection() {
+    if (!CanTakeUserInput()) return false;
+    SetSelectedItem(nullptr);
+    return true;
+}
+
 bool ListView::UserMouseDown(MouseButton button, int shift, int x, int y) {
     if (!CanTakeUserInput()) return false;
     if (OnMouseDown) OnMouseDown(button, shift, x, y);

@@ -1,5 +1,6 @@
 // The writers' edits of the configuration text: protocol sections and command lines. Each
-// edit is built whole and assigned at once, so an overflow leaves ConfigText untouched.
+// edit is built whole and assigned at once, so an overflow leaves ConfigText untouched; an
+// edit whose saved file would be too long to load again is refused the same way.
 #include "SectionScan.h"
 #include "zent/engine/ZentMod.h"
 
@@ -45,7 +46,7 @@ bool ZentMod::AddProtocolSection(const ProtocolDefinition& def) {
     const std::string crlf(kCrLf);
     const std::string section = crlf + SectionHeader(def.Name) + crlf + ParameterLines(def) + crlf +
                                 crlf + std::string(kPlaceholderCommand) + crlf;
-    ConfigText = InsertText(ConfigText, section, ToPosition(cr));
+    ConfigText = Savable(InsertText(ConfigText, section, ToPosition(cr)));
     return true;
 }
 
@@ -64,7 +65,7 @@ bool ZentMod::ChangeProtocolBlock(const std::string& name, const ProtocolDefinit
     const std::size_t cr = ConfigText.find('\r', static_cast<std::size_t>(grepeat) - 1);
     if (cr == std::string::npos) return false;
     const std::string cut = CutText(ConfigText, ToPosition(first + 1), ToPosition(cr - 1));
-    ConfigText = InsertText(cut, ParameterLines(def), ToPosition(first + 1));
+    ConfigText = Savable(InsertText(cut, ParameterLines(def), ToPosition(first + 1)));
     return true;
 }
 
@@ -90,7 +91,8 @@ bool ZentMod::AddCommandLine(const std::string& protocol, const std::string& cod
     if (lastComma == std::string::npos || lastComma < opening) return false;
     const std::size_t lf = ConfigText.find('\n', lastComma);
     if (lf == std::string::npos || lf > bound) return false;
-    ConfigText = InsertText(ConfigText, code + "," + command + std::string(kCrLf), ToPosition(lf + 1));
+    ConfigText = Savable(
+        InsertText(ConfigText, code + "," + command + std::string(kCrLf), ToPosition(lf + 1)));
     return true;
 }
 

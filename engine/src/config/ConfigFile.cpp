@@ -1,7 +1,10 @@
 // Reading and writing tovrel.cfg as one text.
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 
+#include "FileReplace.h"
 #include "zent/engine/ZentError.h"
 #include "zent/engine/ZentMod.h"
 
@@ -22,42 +25,72 @@ std::string WithCrLf(const std::string& raw) {
     return text;
 }
 
+// The overflow error, saying why: a file within the limit can exceed it once its LF-only
+// line ends become CR LF.
+ZentError TooLong(const std::string& source, std::uintmax_t characters, bool grewToCrLf) {
+    const std::string limit = "more than " + std::to_string(kLastPosition) + " characters";
+    if (grewToCrLf) {
+        return ZentError(kErrOverflow, "Overflow: " + source + " is too long once its line "
+                                       "ends are CR LF (" + std::to_string(characters) +
+                                       " characters, " + limit + ")");
+    }
+    return ZentError(kErrOverflow, "Overflow: " + source + " is too long (" +
+                                       std::to_string(characters) + " characters, " + limit + ")");
+}
+
+// Reads at most one byte past the largest file a load could keep, so a device that never
+// ends (/dev/zero) is refused as too long instead of read for ever. Each refusal names its
+// reason: missing, a folder, not a readable kind of file, or the system's reason.
 std::string ReadWholeFile(const std::filesystem::path& path) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) {
         throw ZentError(kErrFileNotFound, "File not found: " + path.string());
     }
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) throw ZentError(kErrFileAccess, "Cannot read " + path.string());
-    if (size > kLargestFileBytes) throw OverflowError();
+    if (std::filesystem::is_directory(status)) {
+        throw ZentError(kErrFileAccess, path.string() + " is a folder, not a file");
+    }
+    if (!std::filesystem::is_regular_file(status) &&
+        !std::filesystem::is_character_file(status)) {
+        throw ZentError(kErrFileAccess, path.string() + " is not a file that can be read");
+    }
     std::ifstream in(path, std::ios::binary);
-    std::string raw(static_cast<std::size_t>(size), '\0');
-    if (!in || !in.read(raw.data(), static_cast<std::streamsize>(raw.size()))) {
-        throw ZentError(kErrFileAccess, "Cannot read " + path.string());
+    if (!in) throw ZentError(kErrFileAccess, "Cannot read " + path.string() + ": " +
+                                                 std::strerror(errno));
+    std::string raw(static_cast<std::size_t>(kLargestFileBytes) + 1, '\0');
+    in.read(raw.data(), static_cast<std::streamsize>(raw.size()));
+    if (in.bad()) throw ZentError(kErrFileAccess, "Cannot read " + path.string());
+    raw.resize(static_cast<std::size_t>(in.gcount()));
+    if (raw.size() > kLargestFileBytes) {
+        throw ZentError(kErrOverflow, "Overflow: " + path.string() + " is too long (more than " +
+                                          std::to_string(kLastPosition) + " characters)");
     }
     return raw;
 }
 
-void WriteWholeFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) throw ZentError(kErrFileAccess, "Cannot create " + path.string());
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    out.close();
-    if (!out) throw ZentError(kErrFileAccess, "Cannot write " + path.string());
+// The text a load keeps: no NUL bytes, CR LF line ends, within the 16-bit limit.
+std::string CheckedConfigText(const std::string& raw, const std::string& source) {
+    if (raw.find('\0') != std::string::npos) {
+        throw ZentError(kErrBadFileFormat, source + " is not a text file");
+    }
+    std::string text = WithCrLf(raw);
+    if (text.size() > static_cast<std::size_t>(kLastPosition)) {
+        const bool fitsWithLf = raw.size() <= static_cast<std::size_t>(kLastPosition);
+        throw TooLong(source, text.size(), fitsWithLf);
+    }
+    return text;
 }
 
 }  // namespace
 
 void ZentMod::LoadConfig() {
     ConfigText.clear();
-    const std::string raw = ReadWholeFile(ConfigPath());
-    if (raw.find('\0') != std::string::npos) {
-        throw ZentError(kErrBadFileFormat, ConfigPath().string() + " is not a text file");
-    }
-    std::string text = WithCrLf(raw);
-    if (text.size() > static_cast<std::size_t>(kLastPosition)) throw OverflowError();
-    ConfigText = std::move(text);
+    ConfigText = CheckedConfigText(ReadWholeFile(ConfigPath()), ConfigPath().string());
+}
+
+void ZentMod::LoadConfigText(const std::string& raw) {
+    ConfigText.clear();
+    ConfigText = CheckedConfigText(raw, "the configuration text");
 }
 
 void ZentMod::SaveConfig() {
@@ -65,28 +98,9 @@ void ZentMod::SaveConfig() {
     if (lastBracket == std::string::npos) {
         throw ZentError(kErrBadFileFormat, "The configuration text has no section to save");
     }
-    const std::string text = ConfigText.substr(0, lastBracket + 1) + std::string(kCrLf);
     // A longer file could not be loaded again.
-    if (text.size() > static_cast<std::size_t>(kLastPosition)) throw OverflowError();
-    const std::filesystem::path target = ConfigPath();
-    std::filesystem::path temporary = target;
-    temporary += ".tmp";
-    try {
-        WriteWholeFile(temporary, text);
-    } catch (const ZentError&) {
-        std::error_code ignored;
-        if (std::filesystem::is_regular_file(temporary, ignored)) {
-            std::filesystem::remove(temporary, ignored);
-        }
-        throw;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw ZentError(kErrFileAccess, "Cannot replace " + target.string() + ": " + ec.message());
-    }
+    const std::string text = Savable(ConfigText.substr(0, lastBracket + 1) + std::string(kCrLf));
+    ReplaceFile(ConfigPath(), text);
     ConfigText = text;
 }
 

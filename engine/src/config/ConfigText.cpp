@@ -33,6 +33,19 @@ bool MatchesAt(std::string_view needle, std::string_view text, long long start) 
 
 }  // namespace
 
+std::size_t SavedLength(std::string_view text) {
+    const std::size_t lastBracket = text.rfind(']');
+    return lastBracket == std::string_view::npos ? text.size() : lastBracket + 1 + kCrLf.size();
+}
+
+std::string Savable(std::string edited) {
+    if (SavedLength(edited) > static_cast<std::size_t>(kLastPosition)) {
+        throw ZentError(kErrOverflow, "Overflow: the configuration would be longer than " +
+                                          std::to_string(kLastPosition) + " characters");
+    }
+    return edited;
+}
+
 Position CheckedPosition(long long p) {
     if (p > kLastPosition || p < -kLastPosition - 1) throw OverflowError();
     return static_cast<Position>(p);
@@ -134,6 +147,29 @@ std::optional<std::int64_t> LeadingNumber(std::string_view value) {
     number = negative ? -number : number;
     if (number > INT32_MAX || number < INT32_MIN) return std::nullopt;
     return number;
+}
+
+std::optional<std::int64_t> LeadingNumberRounded(std::string_view value) {
+    const std::optional<std::int64_t> whole = LeadingNumber(value);
+    if (!whole) return std::nullopt;
+    std::size_t at = 0;
+    const bool negative = !value.empty() && value[0] == '-';
+    if (!value.empty() && (value[0] == '-' || value[0] == '+')) ++at;
+    while (at < value.size() && value[at] >= '0' && value[at] <= '9') ++at;
+    if (at >= value.size() || value[at] != '.') return whole;
+    const std::string_view fraction = value.substr(at + 1);
+    const std::size_t digits = std::min(fraction.find_first_not_of("0123456789"), fraction.size());
+    const std::string_view decimals = fraction.substr(0, digits);
+    // Compared as decimals, not as a binary double, so that 0.5 is exactly a half.
+    bool up = false;
+    if (!decimals.empty() && decimals[0] > '5') up = true;
+    if (!decimals.empty() && decimals[0] == '5') {
+        const bool moreThanHalf = decimals.find_first_not_of('0', 1) != std::string_view::npos;
+        up = moreThanHalf || (*whole % 2 != 0);
+    }
+    const std::int64_t rounded = up ? *whole + (negative ? -1 : 1) : *whole;
+    if (rounded > INT32_MAX || rounded < INT32_MIN) return std::nullopt;
+    return rounded;
 }
 
 bool SameText(std::string_view a, std::string_view b) {

@@ -8,10 +8,10 @@ namespace {
 
 constexpr std::string_view kGeneralHeader = "[General]";
 
-// The leading number of a value when it fits in T.
+// The leading number of a value (its integer part, or rounded) when it fits in T.
 template <typename T>
-std::optional<T> NumberAs(std::string_view value) {
-    const std::optional<std::int64_t> n = LeadingNumber(value);
+std::optional<T> NumberAs(std::string_view value, bool rounded = false) {
+    const std::optional<std::int64_t> n = rounded ? LeadingNumberRounded(value) : LeadingNumber(value);
     if (!n || *n < std::numeric_limits<T>::min() || *n > std::numeric_limits<T>::max()) {
         return std::nullopt;
     }
@@ -21,6 +21,14 @@ std::optional<T> NumberAs(std::string_view value) {
 template <typename T>
 bool Store(std::string_view value, T& field) {
     const std::optional<T> n = NumberAs<T>(value);
+    if (n) field = *n;
+    return n.has_value();
+}
+
+// ITYPE= and ZONBO= are rounded to their integer size, the other numbers take the integer part.
+template <typename T>
+bool StoreRounded(std::string_view value, T& field) {
+    const std::optional<T> n = NumberAs<T>(value, true);
     if (n) field = *n;
     return n.has_value();
 }
@@ -45,7 +53,7 @@ bool ZentMod::ReplaceLineValue(Position p, const std::string& value) {
     std::string trimmed = value;
     TrimText(trimmed);
     const std::string cut = CutText(ConfigText, CheckedPosition(p + 1), CheckedPosition(e - 2));
-    ConfigText = InsertText(cut, trimmed, CheckedPosition(p + 1));
+    ConfigText = Savable(InsertText(cut, trimmed, CheckedPosition(p + 1)));
     return true;
 }
 
@@ -71,10 +79,10 @@ std::int16_t ZentMod::ReadGeneralSettings() {
         {"PROCDELAY=",
          [](std::string_view v, GeneralSettings& g) { return Store(v, g.ProcDelay); }},
         {"ITYPE=",
-         [](std::string_view v, GeneralSettings& g) { return Store(v, g.InterfaceType); }},
+         [](std::string_view v, GeneralSettings& g) { return StoreRounded(v, g.InterfaceType); }},
         {"BEEPON=", [](std::string_view v, GeneralSettings& g) { return StoreBeep(v, g.BeepOn); }},
         {"ZONBO=",
-         [](std::string_view v, GeneralSettings& g) { return Store(v, g.ZonboEnabled); }},
+         [](std::string_view v, GeneralSettings& g) { return StoreRounded(v, g.ZonboEnabled); }},
     };
     std::int16_t read = 0;
     for (const auto& [key, store] : keys) {

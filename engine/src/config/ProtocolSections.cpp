@@ -53,13 +53,15 @@ Position ZentMod::ReadProtocolDefinition(const std::string& name, ProtocolDefini
         if (v) field = std::move(*v);
         return v.has_value();
     };
-    const bool complete = number("GPROTO=", read.Gproto) && number("SENDPLS=", read.SendPls) &&
+    if (!number("GPROTO=", read.Gproto)) return 0;
+    // The generic kind follows GPROTO as soon as it is read, even when a later key is missing.
+    GenericKind = read.Gproto;
+    const bool complete = number("SENDPLS=", read.SendPls) &&
                           number("REPEAT=", read.Repeat) && pattern("BITG=", read.BitG) &&
                           pattern("BIT0=", read.Bit0) && pattern("BIT1=", read.Bit1) &&
                           number("GREPEAT=", read.GRepeat);
     if (!complete) return 0;
     def = std::move(read);
-    GenericKind = def.Gproto;
     return p;
 }
 

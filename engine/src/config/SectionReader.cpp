@@ -27,4 +27,16 @@ std::vector<std::string> ListCommands(std::string_view configText, const std::st
     return names;
 }
 
+std::string StoredCodeOf(std::string_view configText, const std::string& protocol,
+                         std::string_view command) {
+    const Position p = FindAfter(SectionHeader(protocol), configText, 1);
+    if (p == 0) return {};
+    const Position sectionEnd = SectionEnd(configText, p);
+    const std::optional<CommandLine> line =
+        FindCommandNamed(configText, TrimmedView(command), static_cast<std::size_t>(p) - 1);
+    if (!line) return {};
+    if (sectionEnd != 0 && line->Start >= static_cast<std::size_t>(sectionEnd) - 1) return {};
+    return std::string(line->Code);
+}
+
 }  // namespace zent::engine

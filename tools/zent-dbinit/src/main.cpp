@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "zent/dbinit/EventDatabaseSetup.h"
+#include "zent/tools/ToolBoundary.h"
 
 namespace {
 
@@ -13,9 +14,7 @@ constexpr const char* kUsage =
     "Creates FILE and its table colclsZentEvents when they are missing; an existing table\n"
     "and its rows are never touched. (A file name starting with '-' is given as ./-name.)\n";
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     const std::string_view argument = argc == 2 ? argv[1] : "";
     if (argument == "--help" || argument == "-h") {
         std::cout << kUsage;
@@ -44,4 +43,10 @@ int main(int argc, char** argv) {
         std::cerr << "zent-dbinit: " << failure.what() << "\n";
         return 1;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return zent::tools::AtToolBoundary("zent-dbinit", 1, [&] { return Run(argc, argv); });
 }

@@ -90,9 +90,11 @@ void GalleryForm::Form_Load() {
     CodeStr.SetText("G101010101111");
     GProt.SetCaption("NEC");
 
-    ListView1.AddColumn("Event Name", 2000);
-    ListView1.AddColumn("Event Description", 2500);
-    ListView1.AddColumn("Enabled", 1000);
+    // The columns fit the list's width, so each header shows whole and no scroll bar hides
+    // a row.
+    ListView1.AddColumn("Event Name", 1500);
+    ListView1.AddColumn("Event Description", 2400);
+    ListView1.AddColumn("Enabled", 900);
     ListItem& power = ListView1.AddItem("Power", "EM-1");
     power.SetSubItem(1, "Power from SONY");
     power.SetSubItem(2, "True");

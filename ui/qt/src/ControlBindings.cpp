@@ -5,16 +5,19 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <functional>
+#include <limits>
 
 #include "ControlBinding.h"
 #include "DrawingPainter.h"
 #include "ListViewBinding.h"
 #include "QtConvert.h"
+#include "TextEdit.h"
 #include "zent/ui/Ui.h"
 
 namespace zent::ui::qt {
@@ -42,19 +45,25 @@ public:
     }
 };
 
+// The widget never limits the text (Qt's default maximum would cut a long one) and a
+// person's edit changes only the characters typed over.
 class TextBoxBinding : public Binding<TextBox, QLineEdit> {
 public:
     TextBoxBinding(TextBox& box, QLineEdit* edit, ParentWidgetOf parentOf)
         : Binding(box, edit, std::move(parentOf)) {
+        edit->setMaxLength(std::numeric_limits<int>::max());
         QObject::connect(edit, &QLineEdit::textEdited, Context(), [this](const QString& text) {
-            FromUser([&] { m_model.UserType(FromQt(text)); });
+            FromUser([&] { m_model.UserType(ApplyEdit(m_model.Text(), m_shown, text)); });
         });
     }
     void SyncKind() override {
-        const QString text = ToQt(m_model.Text());
-        if (m_view->text() != text) m_view->setText(text);
+        m_shown = ShowUtf8(m_model.Text());
+        if (m_view->text() != m_shown.text) m_view->setText(m_shown.text);
         m_view->setReadOnly(m_model.Locked());
     }
+
+private:
+    ShownText m_shown;
 };
 
 class CheckBoxBinding : public Binding<CheckBox, QCheckBox> {
@@ -113,17 +122,51 @@ public:
     }
 };
 
-class ListBoxBinding : public Binding<ListBox, QListWidget> {
+// Tells a left click on the item that was selected already: the list itself tells only a
+// change of the current row, but a click on the selected item runs its handler too.
+class ListBoxWidget : public QListWidget {
 public:
-    ListBoxBinding(ListBox& list, QListWidget* widget, ParentWidgetOf parentOf)
+    using QListWidget::QListWidget;
+    std::function<void(int row)> onClickSelected;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        const QListWidgetItem* under = itemAt(event->position().toPoint());
+        const int row = under == nullptr ? -1 : this->row(under);
+        const bool wasSelected = under != nullptr && under->isSelected();
+        QListWidget::mousePressEvent(event);
+        if (wasSelected && event->button() == Qt::LeftButton && onClickSelected)
+            onClickSelected(row);
+    }
+};
+
+// A person cannot take the selection away from a list box (the model has no such action):
+// a Ctrl+click that clears the widget's selection shows the model's again.
+class ListBoxBinding : public Binding<ListBox, ListBoxWidget> {
+public:
+    ListBoxBinding(ListBox& list, ListBoxWidget* widget, ParentWidgetOf parentOf)
         : Binding(list, widget, std::move(parentOf)) {
         QObject::connect(widget, &QListWidget::currentRowChanged, Context(), [this](int row) {
-            if (row >= 0) FromUser([&] { m_model.UserSelect(row); });
+            if (row >= 0 && row != m_model.ListIndex()) FromUser([&] { m_model.UserSelect(row); });
         });
+        QObject::connect(widget, &QListWidget::itemSelectionChanged, Context(), [this] {
+            if (m_view->selectedItems().isEmpty() && m_model.ListIndex() >= 0) Sync();
+        });
+        widget->onClickSelected = [this](int row) { FromUser([&] { m_model.UserSelect(row); }); };
+    }
+    ~ListBoxBinding() override { Detach(); }
+    void DetachKind() override {
+        if (Widget() != nullptr) m_view->onClickSelected = nullptr;
     }
     void SyncKind() override {
         ShowItems(m_model, *m_view, [&](int i) { return m_view->item(i)->text(); });
-        m_view->setCurrentRow(m_model.ListIndex());
+        const int index = m_model.ListIndex();
+        if (index < 0) {
+            m_view->clearSelection();
+            m_view->setCurrentRow(-1);
+        } else {
+            m_view->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+        }
     }
 };
 
@@ -196,7 +239,7 @@ std::unique_ptr<ControlBinding> BindControl(Control& control, QWidget* parent,
     case ControlKind::ComboBox:
         return Bind<ComboBinding, QComboBox, ComboBox>(control, new QComboBox(parent), p);
     case ControlKind::ListBox:
-        return Bind<ListBoxBinding, QListWidget, ListBox>(control, new QListWidget(parent), p);
+        return Bind<ListBoxBinding, ListBoxWidget, ListBox>(control, new ListBoxWidget(parent), p);
     case ControlKind::CommandButton:
         return Bind<ButtonBinding, QPushButton, CommandButton>(control, new QPushButton(parent), p);
     case ControlKind::Frame:

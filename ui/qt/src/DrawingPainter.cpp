@@ -54,7 +54,15 @@ void PictureWidget::SetPicture(const QString& path) {
 void PictureWidget::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
     QPainter painter(this);
-    if (!m_picture.isNull()) painter.drawPixmap(1, 1, m_picture);
+    if (!m_picture.isNull()) {
+        // Shown whole inside the border: a larger picture is scaled down, never up.
+        const QRect inside = contentsRect();
+        const bool fits = m_picture.width() <= inside.width() && m_picture.height() <= inside.height();
+        painter.drawPixmap(inside.topLeft(),
+                           fits ? m_picture
+                                : m_picture.scaled(inside.size(), Qt::KeepAspectRatio,
+                                                   Qt::SmoothTransformation));
+    }
     m_watch.Paint(painter);
 }
 

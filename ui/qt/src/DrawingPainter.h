@@ -44,7 +44,8 @@ private:
     SurfaceWatch m_watch;
 };
 
-// A picture box: its image, then what was drawn on it; its child controls lie above.
+// A picture box: its image (scaled down to fit inside the border when larger), then what
+// was drawn on it; its child controls lie above.
 class PictureWidget : public QFrame {
 public:
     PictureWidget(DrawingSurface& surface, QWidget* parent);

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <utility>
 
 #include "QtConvert.h"
 
@@ -27,18 +28,37 @@ int ShiftMask(Qt::KeyboardModifiers modifiers) {
 }
 
 // Reports a mouse press after the table has handled it, so that a right click has already
-// selected the row under the pointer when the handler opens its menu.
+// selected the row under the pointer when the handler opens its menu. A left click on the row
+// that was selected already, and still is when the button is released (a Ctrl+click clears
+// it), is told as a click again: the table itself tells only selection changes.
 class ListViewWidget : public QTableWidget {
 public:
     using QTableWidget::QTableWidget;
     std::function<void(MouseButton, int shift, QPoint)> onPress;
+    std::function<void(int row)> onClickSelected;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override {
+        const int row = rowAt(event->position().toPoint().y());
+        m_pressedSelectedRow =
+            event->button() == Qt::LeftButton && row >= 0 && selectionModel()->isRowSelected(row)
+                ? row
+                : -1;
         QTableWidget::mousePressEvent(event);
         const QPoint position = viewport()->mapTo(this, event->position().toPoint());
         if (onPress) onPress(ToButton(event->button()), ShiftMask(event->modifiers()), position);
     }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QTableWidget::mouseReleaseEvent(event);
+        const int row = std::exchange(m_pressedSelectedRow, -1);
+        if (row >= 0 && row == rowAt(event->position().toPoint().y()) &&
+            selectionModel()->isRowSelected(row) && onClickSelected) {
+            onClickSelected(row);
+        }
+    }
+
+private:
+    int m_pressedSelectedRow = -1;
 };
 
 void SetCell(QTableWidget& table, int row, int column, const QString& text) {
@@ -63,10 +83,19 @@ public:
         table->horizontalHeader()->setFixedHeight(19);
         table->horizontalHeader()->setHighlightSections(false);
         table->setWordWrap(false);
+        // The model follows the table both ways: a selection the person cleared is cleared
+        // in the model too, so nothing acts on a row that no longer looks selected.
         QObject::connect(table, &QTableWidget::itemSelectionChanged, Context(), [this] {
             const auto rows = m_table->selectionModel()->selectedRows();
-            if (!rows.isEmpty()) FromUser([&] { m_model.UserSelectItem(rows.first().row() + 1); });
+            if (rows.isEmpty()) {
+                FromUser([&] { m_model.UserClearSelection(); });
+            } else {
+                FromUser([&] { m_model.UserSelectItem(rows.first().row() + 1); });
+            }
         });
+        table->onClickSelected = [this](int row) {
+            FromUser([&] { m_model.UserSelectItem(row + 1); });
+        };
         table->onPress = [this](MouseButton button, int shift, QPoint at) {
             FromUser([&] {
                 m_model.UserMouseDown(button, shift, PixelsToTwips(at.x()), PixelsToTwips(at.y()));
@@ -80,7 +109,10 @@ public:
 
     void DetachKind() override {
         m_model.RowsChanged().Disconnect(m_rowConnection);
-        if (Widget() != nullptr) m_table->onPress = nullptr;
+        if (Widget() != nullptr) {
+            m_table->onPress = nullptr;
+            m_table->onClickSelected = nullptr;
+        }
     }
 
     void SyncKind() override {

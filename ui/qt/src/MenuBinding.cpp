@@ -42,7 +42,7 @@ void AddEntries(Target& target, Menu& menu, Entries& entries,
 
 }  // namespace
 
-MenuBarBinding::MenuBarBinding(Container& owner, QMenuBar& bar) : m_owner(&owner), m_bar(bar) {
+MenuBarBinding::MenuBarBinding(Container& owner, QMenuBar& bar) : m_owner(&owner) {
     // Qt flips a checkable entry's mark on a click by itself; the model's mark is shown again
     // afterwards, whether or not the handler changed it.
     const auto click = [this](Menu& entry) {

@@ -26,7 +26,6 @@ public:
 
 private:
     Container* m_owner;
-    QMenuBar& m_bar;
     std::vector<std::pair<Menu*, QAction*>> m_actions;
     int m_connection = 0;
 };

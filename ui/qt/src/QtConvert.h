@@ -1,4 +1,4 @@
-// Conversions between the toolkit's model values and Qt's: single-byte text, twips, colours.
+// Conversions between the toolkit's model values and Qt's: text, twips, colours.
 #pragma once
 
 #include <QColor>
@@ -12,12 +12,13 @@
 
 namespace zent::ui::qt {
 
-// Text is single bytes in the system code page; Latin-1 keeps every byte as it is.
+// Model texts are UTF-8, so whatever a person types is kept exactly (a text box's edits go
+// through TextEdit.h, which never rewrites the bytes around what was typed).
 inline QString ToQt(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-inline std::string FromQt(const QString& text) { return text.toLatin1().toStdString(); }
+inline std::string FromQt(const QString& text) { return text.toUtf8().toStdString(); }
 
 // Message texts use CR LF line breaks; Qt wants LF alone.
 inline QString ToQtLines(const std::string& text) {

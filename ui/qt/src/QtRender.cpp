@@ -1,5 +1,6 @@
 #include "zent/ui/qt/QtRender.h"
 
+#include <QPainter>
 #include <QSaveFile>
 
 #include "QtConvert.h"
@@ -21,12 +22,27 @@ bool SavePng(const QImage& image, const std::string& path) {
     return file.commit();
 }
 
+QImage WithCaption(const QImage& window, const QString& caption) {
+    QImage picture(window.width(), window.height() + kCaptionPixels, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    painter.fillRect(0, 0, picture.width(), kCaptionPixels, QColor::fromRgb(kCaptionBackground));
+    QFont bold = painter.font();
+    bold.setPixelSize(12);
+    bold.setBold(true);
+    painter.setFont(bold);
+    painter.setPen(QColor::fromRgb(kCaptionText));
+    painter.drawText(QRect(6, 0, picture.width() - 12, kCaptionPixels),
+                     Qt::AlignLeft | Qt::AlignVCenter, caption);
+    painter.drawImage(0, kCaptionPixels, window);
+    return picture;
+}
+
 }  // namespace
 
 QImage RenderToImage(Form& form) {
     form.Load();
     QtFormWindow window(form);
-    return window.grab().toImage();
+    return WithCaption(window.grab().toImage(), ToQt(form.Caption()));
 }
 
 QImage RenderToImage(UserControl& control) {

@@ -71,6 +71,9 @@ public:
     ui::CommandButton& CancelButton = Add<ui::CommandButton>("CancelButton");
 
     static const char* ZoneListName(EditorFlavour flavour);
+    // The picture Picture1 shows: the opening plug-in's own, in its folder (the plug-ins
+    // install them there under these names).
+    static const char* PictureFile(EditorFlavour flavour);
 
 protected:
     void Form_Load() override;

@@ -41,8 +41,22 @@ std::string CutText(std::string_view text, Position first, Position last);
 // none; std::nullopt when it does not fit in 32 bits.
 std::optional<std::int64_t> LeadingNumber(std::string_view value);
 
+// The leading decimal number of a value with its fraction (an optional sign, digits, then
+// optionally '.' and digits) rounded to a whole number, a half to the even neighbour: "0.6"
+// is 1, "2.5" is 2, "-1.5" is -2. 0 when there is no number; std::nullopt when it does not
+// fit in 32 bits.
+std::optional<std::int64_t> LeadingNumberRounded(std::string_view value);
+
 // Case-insensitive equality of two texts.
 bool SameText(std::string_view a, std::string_view b);
+
+// Length of the file a save writes for text: up to its last ']', then CR LF (the whole text
+// when it holds no ']').
+std::size_t SavedLength(std::string_view text);
+
+// The edited text, when a save can write it as a file that a load accepts again; otherwise
+// the overflow error, so that an edit too long is refused before anything changes.
+std::string Savable(std::string edited);
 
 // Raises the overflow error unless p fits in a Position.
 Position CheckedPosition(long long p);

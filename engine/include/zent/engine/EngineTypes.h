@@ -44,6 +44,22 @@ struct RecordingCapture {
     std::string Buffer;
 };
 
+// Whether the code the remote manager shows may be stored or test-sent: a new code must be
+// captured twice alike first.
+struct CodeValidation {
+    bool Validated = false;
+    std::int16_t PendingCount = 0;  // 1 while a new code waits for its second capture
+    std::string PendingCode;        // that code
+};
+
+// The remote manager's last recording and how its waveform is drawn.
+struct RecordingState {
+    std::string Buffer;          // the capture, one character per byte, trimmed
+    std::string SampleText;      // its samples as drawn, one "0"/"1" per sample
+    std::int16_t WaveOffset = 0; // horizontal scroll position, in samples
+    double WaveZoom = 1;         // pixels per sample; halving gives 0.5, 0.25, ...
+};
+
 // One protocol section of tovrel.cfg.
 struct ProtocolDefinition {
     std::string Name;

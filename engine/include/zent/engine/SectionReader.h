@@ -20,4 +20,9 @@ Position SectionEnd(std::string_view configText, Position from);
 // lines then have no end).
 std::vector<std::string> ListCommands(std::string_view configText, const std::string& protocol);
 
+// The stored code ("G" and the bits) of the command line named command (trimmed, letter case
+// ignored) in the section "[protocol]"; empty when the section or the command is missing.
+std::string StoredCodeOf(std::string_view configText, const std::string& protocol,
+                         std::string_view command);
+
 }  // namespace zent::engine

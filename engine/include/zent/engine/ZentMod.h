@@ -58,12 +58,15 @@ public:
     // --- remote manager flags -----------------------------------------------------------
     std::int16_t PluginMode = 0;      // 1 = opened by the plug-in
     std::int16_t ReceiverKind = 0;    // 0 standard DCD receiver, 1 IRMouse receiver
-    std::int16_t ValidationState = 0; // whether the code on show may be stored or sent
+    CodeValidation ValidationState;   // whether the code on show may be stored or sent
+    RecordingState Recording;         // the last recording, kept for the view
 
     // --- configuration file operations ------------------------------------------------------
     // ConfigText = the whole file, LF-only line ends brought to CR LF. A missing, unreadable,
     // binary (NUL bytes) or oversized file raises ZentError and leaves ConfigText empty.
     void LoadConfig();
+    // The same load from a text in memory (fuzzing, tests): the same checks and line ends.
+    void LoadConfigText(const std::string& raw);
     // Drops everything after the last ']', replaces the file atomically with ConfigText and
     // CR LF, then appends CR LF to ConfigText. On failure (the overflow error included, when
     // the file would be longer than a load accepts) raises ZentError, the file and ConfigText
@@ -89,7 +92,7 @@ public:
     std::int16_t ReadGeneralSettings();
 
     // Reads a protocol section found from start; fills def (with the description) and sets
-    // GenericKind. Returns the position just past "GREPEAT=", or 0 when the header or a key is
+    // GenericKind as soon as GPROTO= is read. Returns the position just past "GREPEAT=", or 0 when the header or a key is
     // missing or a number is out of its range.
     Position ReadProtocolDefinition(const std::string& name, ProtocolDefinition& def,
                                     Position start = 1);

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "zent/host/HalvaneTypes.h"
 
@@ -27,9 +29,11 @@ class ReceiveMonitor {
 public:
     using Raise = std::function<void(host::HalvaneEvent&)>;
 
-    // The table is read afresh at every tick: its rows are the event mappings.
-    ReceiveMonitor(engine::ZentMod& engine, const ui::ListView& table, Raise raise)
-        : m_engine(engine), m_table(table), m_raise(std::move(raise)) {}
+    // The table's rows are the event mappings; every change to them is seen at once.
+    ReceiveMonitor(engine::ZentMod& engine, ui::ListView& table, Raise raise);
+    ~ReceiveMonitor();
+    ReceiveMonitor(const ReceiveMonitor&) = delete;
+    ReceiveMonitor& operator=(const ReceiveMonitor&) = delete;
 
     // Everything but the timer: the idle test, the capture, the decoding, the lookup and the
     // scan of the rows, with the beeps, the zone question and the pause after each raise.
@@ -37,12 +41,25 @@ public:
     void Tick();
 
 private:
+    // What the scan reads of a row, kept until the table changes: a tick then compares
+    // texts instead of reading 1 000 rows through the list view.
+    struct MappedRow {
+        std::string Command;
+        bool Activated = false;
+        std::int32_t Zone = 0;
+        std::string EventID;
+    };
+
     void ScanRows(host::HalvaneEvent& event, const std::string& reference);
+    const std::vector<MappedRow>& CurrentRows();
     void Beep(std::int32_t frequencyHz);
 
     engine::ZentMod& m_engine;
-    const ui::ListView& m_table;
+    ui::ListView& m_table;
     Raise m_raise;
+    std::vector<MappedRow> m_rows;
+    bool m_rowsStale = true;
+    int m_rowsConnection = 0;
 };
 
 // How the monitor reads a row's activated text: "True" (any letter case) or a number other

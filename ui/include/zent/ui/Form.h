@@ -97,7 +97,6 @@ private:
     Designed<State> m_state;
     DrawingSurface m_surface;
     bool m_loaded = false;
-    bool m_loading = false;
     bool m_unloading = false;
     bool m_visible = false;
     bool m_modal = false;

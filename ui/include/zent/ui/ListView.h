@@ -93,6 +93,9 @@ public:
     // button over the list (x, y in twips from the list's top-left corner; runs OnMouseDown).
     bool UserSelectItem(int index);
     bool UserMouseDown(MouseButton button, int shift, int x, int y);
+    // A person clears the selection (a Ctrl+click on the selected row, a click below the
+    // rows): nothing is selected afterwards, and no handler runs.
+    bool UserClearSelection();
 
     std::function<void(ListItem&)> OnItemClick;
     std::function<void(MouseButton button, int shift, int x, int y)> OnMouseDown;

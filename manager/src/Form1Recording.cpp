@@ -1,0 +1,316 @@
+// The recording view: one key press captured through the receiver, drawn as a waveform,
+// decoded by the engine's recording pipeline and shown field by field, with the validation
+// that a new code needs before it may be stored or sent.
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "zent/driver/Kavrin.h"
+#include "zent/engine/DecodeSteps.h"
+#include "zent/engine/ZentMod.h"
+#include "zent/manager/Form1.h"
+
+namespace zent::manager {
+namespace {
+
+using driver::kOff;
+using driver::kOn;
+
+// A sample lasts about this long at a calibrated ProcDelay; the view shows times with it.
+constexpr int kMicrosPerSample = 55;
+// Silence kept after the last signal byte, and the shortest capture worth analysing.
+constexpr std::size_t kSilenceBytes = 30;
+constexpr std::size_t kShortestBytes = 50;
+// The view controls act only on a recording of at least this many bytes.
+constexpr std::size_t kShortestViewBytes = 60;
+// The waveform: the low level this far above the client area's bottom, the high level this
+// far above the low one, and nothing drawn within this margin of either side.
+constexpr int kLowLevelAboveBottom = 44;
+constexpr int kLevelDistance = 40;
+constexpr int kSideMargin = 20;
+constexpr int kLinePatterns = 8;
+
+std::string Decimal(const std::optional<std::int16_t>& value) {
+    return value ? std::to_string(*value) : std::string();
+}
+
+// A caption shows '&' only when doubled; a single one would mark an access key.
+std::string Literally(const std::string& text) {
+    std::string caption;
+    for (char c : text) {
+        caption += c;
+        if (c == '&') caption += '&';
+    }
+    return caption;
+}
+
+bool OnlyZeros(const std::string& buffer) {
+    return std::all_of(buffer.begin(), buffer.end(), [](char c) { return c == '\0'; });
+}
+
+// The capture cut to its signal and 30 bytes of silence (whole when the signal reaches into
+// the last 30 bytes).
+std::string CutToSignal(const std::string& buffer) {
+    const std::size_t last = buffer.find_last_not_of('\0');
+    const std::size_t keep = last == std::string::npos ? 0 : last + 1 + kSilenceBytes;
+    return keep < buffer.size() ? buffer.substr(0, keep) : buffer;
+}
+
+}  // namespace
+
+// --- RecordCommand ----------------------------------------------------------------------------
+
+void Form1::ClearDecodedFields() {
+    plen0.SetCaption("");
+    plen1.SetCaption("");
+    IRCommand.SetCaption("");
+    BitNr.SetCaption("");
+    ToggleVal.SetCaption("");
+    CodeStr.SetText("");
+    Rpt.SetCaption("");
+    AddrVal.SetCaption("");
+    CmdVal.SetCaption("");
+}
+
+void Form1::RecordCommand() {
+    driver::Kavrin& driver = m_engine.Driver();
+    engine::RecordingState& recording = m_engine.Recording;
+    // GProt, GType, Frame1, SendPulse and ZoneNr keep what they showed until overwritten.
+    ClearDecodedFields();
+    driver.DTR(kOff);
+    driver.RTS(kOn);
+    RecButton.SetEnabled(false);
+    struct EnableAtEnd {
+        ui::CommandButton& button;
+        ~EnableAtEnd() { button.SetEnabled(true); }
+    } enableAtEnd{RecButton};
+
+    if (m_engine.Settings.BeepOn) Beep(5000, 50);
+    if (m_engine.ReceiverKind == engine::kIRMouseReceiver) {
+        const int pattern = TestListBox.ListIndex();
+        if (pattern >= 0 && pattern < kLinePatterns) {
+            driver.TXD((pattern & 4) != 0 ? kOn : kOff);
+            driver.RTS((pattern & 2) != 0 ? kOn : kOff);
+            driver.DTR((pattern & 1) != 0 ? kOn : kOff);
+        }
+    }
+    const engine::RecordingCapture capture = m_engine.CaptureRecording(m_engine.ReceiverKind);
+    if (ZonboCheckbox.Value() == ui::kChecked) {
+        const std::int16_t zone = m_engine.QueryZone();
+        ZoneNr.SetCaption(zone < 9 ? std::to_string(zone) : "?");
+    }
+    recording.Buffer = capture.Buffer;
+    // A capture the driver calls a success but that holds no signal counts as none.
+    if (capture.Result == 0 || OnlyZeros(capture.Buffer)) {
+        if (m_engine.Settings.BeepOn) Beep(600, 1000);
+        CodeStr.SetBackColor(ui::kButtonFace);
+        return;
+    }
+    recording.Buffer = CutToSignal(capture.Buffer);
+    if (recording.Buffer.size() < capture.Buffer.size() && recording.Buffer.size() < kShortestBytes)
+        return;
+
+    recording.WaveZoom = 1;
+    recording.WaveOffset = kWaveStartOffset;
+    HScroll1.SetMin(kWaveStartOffset);
+    HScroll1.SetMax(16 - 8 * static_cast<int>(recording.Buffer.size()));
+    HScroll1.SetValue(kWaveStartOffset);
+    RedrawWaveform();
+
+    const engine::DecodedCommand d = m_engine.DecodeRecordedCommand(recording.Buffer);
+    if (d.Outcome == engine::RecordingOutcome::NoTiming) return;
+    SendPulse.SetText(std::to_string(d.UnitLength * kMicrosPerSample));
+    ShowFamily(d.CodingFamily);
+    if (d.Outcome == engine::RecordingOutcome::UnknownFamily) {
+        CodeStr.SetBackColor(ui::kButtonFace);
+        return;
+    }
+    CodeStr.SetText("");
+    ShowRuns(d.Runs.Marks, d.Runs.Spaces);
+    if (d.CodingFamily == engine::kFamilyPulseDistance) GType.SetCaption(d.SyncType);
+
+    const std::string& code = d.FirstSequence;
+    const bool repeated = d.Multisequence == "Y";
+    Rpt.SetCaption(repeated ? "Y" : "N");
+    if (d.Outcome == engine::RecordingOutcome::TooShort) {
+        BitNr.SetCaption(std::to_string(code.size()));
+        CodeStr.SetBackColor(ui::kButtonFace);
+        GProt.SetCaption("");
+        GProt.SetBackColor(ui::kRed);
+        return;
+    }
+    if (d.Found) {
+        IRCommand.SetCaption(Literally(d.ProtocolName + "&" + d.CommandName));
+        CodeStr.SetBackColor(ui::kButtonFace);
+        if (m_engine.Settings.BeepOn) {
+            Beep(2000, 50);
+            Beep(5000, 50);
+        }
+        // Two equal sequences of a known code leave the validation as it was.
+        if (!repeated) {
+            m_engine.ValidationState.Validated = true;
+            m_engine.ValidationState.PendingCount = 0;
+        }
+    } else {
+        IRCommand.SetCaption("?");
+        if (repeated) {
+            CodeStr.SetBackColor(ui::kGreen);
+            if (m_engine.Settings.BeepOn) Beep(5000, 50);
+            m_engine.ValidationState.Validated = true;
+            m_engine.ValidationState.PendingCount = 0;
+        } else {
+            ValidateNewCode(code);
+        }
+    }
+    CodeStr.SetText("G" + code);
+    BitNr.SetCaption(std::to_string(code.size()));
+    ShowFields(d.CodingFamily, d.Toggle, d.Code, Decimal(d.Address), Decimal(d.Command));
+    if (d.Found) SelectRecognisedCommand();
+}
+
+void Form1::ShowFamily(std::int16_t family) {
+    const bool known = family == engine::kFamilyPulseDistance ||
+                       family == engine::kFamilyPulseWidth || family == engine::kFamilyBiphase;
+    const std::string name = engine::FamilyName(family);
+    GProt.SetCaption(name);
+    GProt.SetBackColor(known ? ui::kGreen : ui::kRed);
+    Frame1.SetCaption(known ? name + " params" : std::string());
+    if (family == engine::kFamilyPulseDistance || family == engine::kFamilyPulseWidth)
+        ToggleVal.SetCaption("N");
+}
+
+void Form1::ShowRuns(const std::vector<std::int16_t>& marks, const std::vector<std::int16_t>& spaces) {
+    std::string ones;
+    for (std::int16_t run : marks) ones += "-" + std::to_string(run);
+    std::string zeros;
+    for (std::int16_t run : spaces) zeros += "-" + std::to_string(run);
+    plen1.SetCaption(ones);
+    plen0.SetCaption(zeros);
+}
+
+void Form1::ValidateNewCode(const std::string& code) {
+    engine::CodeValidation& v = m_engine.ValidationState;
+    const bool confirmed = v.PendingCount == 1 && code == v.PendingCode;
+    if (v.PendingCount == 0) {
+        v.PendingCode = code;
+        v.PendingCount = 1;
+    } else if (!confirmed) {
+        // A different code at the second press: the next capture starts a new pair.
+        v.PendingCount = 0;
+    }
+    // Once confirmed, PendingCount stays 1: every further capture alike validates again.
+    v.Validated = confirmed;
+    CodeStr.SetBackColor(confirmed ? ui::kGreen : ui::kRed);
+    if (m_engine.Settings.BeepOn) confirmed ? Beep(5000, 50) : Beep(2000, 300);
+}
+
+void Form1::ShowFields(std::int16_t family, const std::string& toggle, const std::string& clearedCode,
+                       const std::string& address, const std::string& command) {
+    if (family == engine::kFamilyBiphase) {
+        ToggleVal.SetVisible(true);
+        ToggleVal.SetCaption(toggle);
+        CodeStr.SetText("G" + clearedCode);
+        AddrVal.SetCaption(address);
+        CmdVal.SetCaption(command);
+        GType.SetCaption("0");
+    } else if (family == engine::kFamilyPulseWidth) {
+        ToggleVal.SetVisible(false);
+        ToggleVal.SetCaption("N");
+        GType.SetCaption("2");
+        AddrVal.SetCaption(address);
+        CmdVal.SetCaption(command);
+    } else {
+        ToggleVal.SetVisible(false);
+    }
+}
+
+namespace {
+
+// Selects the first entry equal to text (letter case counts); nothing when there is none.
+void SelectEqual(ui::ListControl& list, const std::string& text) {
+    for (int i = 0; i < list.ListCount(); ++i) {
+        if (list.List(i) == text) {
+            list.SetListIndex(i);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void Form1::SelectRecognisedCommand() {
+    // The protocol's selection reloads its commands when it changes, so the command is looked
+    // for in the list as it stands after that.
+    SelectEqual(Protocol, m_engine.CurrentProtocol);
+    SelectEqual(SendCmd, m_engine.CurrentCommand);
+}
+
+// --- the waveform -----------------------------------------------------------------------------
+
+std::string Form1::DrawWaveform(const std::string& buffer, std::int16_t offset) {
+    ui::DrawingSurface& surface = Surface();
+    surface.Cls();
+    surface.SetScaleMode(ui::ScaleMode::Pixels);
+    const int height = surface.ScaleHeight();
+    const int width = surface.ScaleWidth();
+    const int yLow = height - kLowLevelAboveBottom;
+    const int yHigh = yLow - kLevelDistance;
+    const double zoom = m_engine.Recording.WaveZoom;
+
+    std::string samples;
+    samples.reserve(buffer.size() * 8);
+    char level = '0';
+    long long k = 0;
+    for (const char byte : buffer) {
+        for (int bit = 7; bit >= 0; --bit, ++k) {
+            const bool set = ((static_cast<unsigned char>(byte) >> bit) & 1U) != 0;
+            const double x = (static_cast<double>(offset) + 8 + static_cast<double>(k)) * zoom;
+            if (x > kSideMargin && x < width - kSideMargin) {
+                const int px = static_cast<int>(std::lround(x));
+                surface.PSet(px, set ? yHigh : yLow, ui::kGreen);
+                if (level != (set ? '1' : '0')) surface.Line(px, yLow, px, yHigh, ui::kGreen);
+            }
+            level = set ? '1' : '0';
+            samples += level;
+        }
+    }
+    return samples;
+}
+
+void Form1::RedrawWaveform() {
+    engine::RecordingState& recording = m_engine.Recording;
+    recording.SampleText = DrawWaveform(recording.Buffer, recording.WaveOffset);
+}
+
+void Form1::HScroll1_Change() {
+    m_engine.Recording.WaveOffset = static_cast<std::int16_t>(HScroll1.Value());
+    RedrawWaveform();
+}
+
+bool Form1::WaveformShown() {
+    std::string pulse = SendPulse.Text();
+    return !engine::TrimText(pulse).empty() && m_engine.Recording.Buffer.size() >= kShortestViewBytes;
+}
+
+void Form1::GExt_Click() {
+    if (!WaveformShown()) return;
+    m_engine.Recording.WaveZoom *= 2;
+    RedrawWaveform();
+}
+
+void Form1::Gshr_Click() {
+    if (!WaveformShown()) return;
+    m_engine.Recording.WaveZoom /= 2;
+    RedrawWaveform();
+}
+
+void Form1::GReset_Click() {
+    if (!WaveformShown()) return;
+    m_engine.Recording.WaveZoom = 1;
+    m_engine.Recording.WaveOffset = kWaveStartOffset;
+    HScroll1.SetValue(kWaveStartOffset);
+    RedrawWaveform();
+}
+
+}  // namespace zent::manager
