@@ -99,7 +99,11 @@ void AddPluginPage(httplib::Server& server, const RouteContext& context, const c
             web.FormText.append(data, length);
             return true;
         });
-        if (!whole) return Send(response, ErrorPage(413, "Request refused", "The body is too large."));
+        if (!whole) {
+            // The rest of the body is still on its way: this connection cannot carry another.
+            response.set_header("Connection", "close");
+            return Send(response, ErrorPage(413, "Request refused", "The body is too large."));
+        }
         AnswerPage(context, which, std::move(web), response);
     });
 }

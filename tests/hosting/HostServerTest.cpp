@@ -183,9 +183,10 @@ TEST_F(HostServer, AnOversizedBodyIsRefused) {
     EXPECT_EQ(fits->status, 200);
     // A browser's form of 40 KiB is a body like any other, within the limit.
     const std::string form = "send=1&pad=" + std::string(40 * 1024, 'x');
-    auto bigButFine = client.Post("/output", form, kForm);
+    auto fresh = host->Client();
+    auto bigButFine = fresh.Post("/output", form, kForm);
     ASSERT_TRUE(bigButFine);
-    EXPECT_EQ(bigButFine->status, 200);
+    EXPECT_EQ(bigButFine->status, 200) << bigButFine->body;
     EXPECT_NE(bigButFine->body.find("form=[" + form + "]"), std::string::npos);
 }
 
