@@ -13,13 +13,18 @@ function(zent_shared_type_library target)
                                              VISIBILITY_INLINES_HIDDEN OFF)
 endfunction()
 
-# zent_add_plugin(TARGET OUTPUT_NAME NAME SOURCES ... LINK ...): a loadable plug-in library
-# lib<NAME>.so that finds the shared libraries beside itself when installed.
+# zent_add_plugin(TARGET OUTPUT_NAME NAME SOURCES ... LINK ... [FILES ...]): a loadable plug-in
+# library lib<NAME>.so that finds the shared libraries beside itself when installed. FILES (its
+# icon, its picture) are copied beside the built library, as an installation places them.
 function(zent_add_plugin target)
-  cmake_parse_arguments(PLUGIN "" "OUTPUT_NAME" "SOURCES;LINK" ${ARGN})
+  cmake_parse_arguments(PLUGIN "" "OUTPUT_NAME" "SOURCES;LINK;FILES" ${ARGN})
   add_library(${target} MODULE ${PLUGIN_SOURCES})
   target_link_libraries(${target} PRIVATE ${PLUGIN_LINK})
   target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${PLUGIN_OUTPUT_NAME}
                                              INSTALL_RPATH "$ORIGIN")
+  if(PLUGIN_FILES)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PLUGIN_FILES} $<TARGET_FILE_DIR:${target}>)
+  endif()
 endfunction()

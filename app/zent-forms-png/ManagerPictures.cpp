@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 
@@ -37,6 +38,21 @@ bool Render(ui::Form& form, const fs::path& png) {
     const bool written = ui::qt::RenderToPng(form, png.string());
     if (written) std::cout << png.string() << '\n';
     else std::cerr << "zent-forms-png: cannot write " << png << '\n';
+    return written;
+}
+
+// Pictures the modal window that open() shows and closes it as by its close box; a message
+// box or dialog runs its own loop, so this happens from inside it.
+bool GrabModalShownBy(const fs::path& png, const std::function<void()>& open) {
+    bool written = false;
+    QTimer::singleShot(0, [&png, &written] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (box == nullptr) return;
+        written = box->grab().save(QString::fromStdString(png.string()), "PNG");
+        if (written) std::cout << png.string() << '\n';
+        box->close();
+    });
+    open();
     return written;
 }
 
@@ -88,18 +104,24 @@ bool RenderConfigurationError(ui::UiHost& host, sim::SimKavrin& driver, const fs
     broken.ConfigText = "[SONY]\r\nGPROTO=1\r\n[END]\r\n";
     broken.PluginMode = 1;
     auto form = ui::Make<manager::Form1>(host, broken);
-    bool written = false;
-    // The message box runs its own loop; it is pictured and closed from inside it.
-    QTimer::singleShot(0, [&png, &written] {
-        QWidget* box = QApplication::activeModalWidget();
-        if (box == nullptr) return;
-        written = box->grab().save(QString::fromStdString(png.string()), "PNG");
-        if (written) std::cout << png.string() << '\n';
-        box->close();
-    });
-    form->Load();
+    const bool written = GrabModalShownBy(png, [&form] { form->Load(); });
     if (!written) std::cerr << "zent-forms-png: no configuration error message was shown\n";
     return written && !form->Loaded();
+}
+
+bool RenderProtocolEditorFromWindow(ui::UiHost& host, engine::ZentMod& engine, const fs::path& out) {
+    engine.PluginMode = 1;
+    auto form = ui::Make<manager::Form1>(host, engine);
+    form->Show();
+    bool ok = GrabModalShownBy(out / "Form1-new-protocol.png", [&form] { form->FileNewMenu.UserClick(); });
+    ok &= GrabModalShownBy(out / "Form1-edit-protocol.png", [&form] { form->EditMenu.UserClick(); });
+    if (!ok) std::cerr << "zent-forms-png: the protocol editor did not show from the window\n";
+    ok &= form->Visible() && form->Enabled();
+    // The stored command first in the list, test-sent: the waveform shows what went out.
+    form->SendButton.UserClick();
+    ok &= Render(*form, out / "Form1-sent.png");
+    form->OKButton.UserClick();
+    return ok;
 }
 
 }  // namespace zent::forms_png

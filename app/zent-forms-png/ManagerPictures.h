@@ -27,4 +27,12 @@ bool RenderRecordings(ui::UiHost& host, engine::ZentMod& engine, sim::SimKavrin&
 bool RenderConfigurationError(ui::UiHost& host, sim::SimKavrin& driver,
                               const std::filesystem::path& scratch, const std::filesystem::path& png);
 
+// Opens the window on engine and, from its File menu, the protocol editor for a new protocol
+// and for an edit of the selected one; writes Form1-new-protocol.png and
+// Form1-edit-protocol.png into out. Then test-sends the first command of the selected
+// protocol and writes Form1-sent.png. False unless every picture was written and the window
+// came back after the dialog.
+bool RenderProtocolEditorFromWindow(ui::UiHost& host, engine::ZentMod& engine,
+                                    const std::filesystem::path& out);
+
 }  // namespace zent::forms_png

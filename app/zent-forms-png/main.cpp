@@ -248,6 +248,7 @@ int main(int argc, char** argv) {
                  {"Form1-sony", fs::path(ZENT_SONY_SIGNAL)},
                  {"Form1-rc5", signalFolder / "rc5-standby.txt"}},
                 out);
+            ok &= forms_png::RenderProtocolEditorFromWindow(host, engine, out);
             ok &= forms_png::RenderConfigurationError(host, driver, scratch,
                                                       out / "Form1-configuration-error.png");
         } catch (const engine::ZentError& e) {

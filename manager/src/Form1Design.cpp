@@ -162,6 +162,7 @@ void Form1::ConnectHandlers() {
     GExt.OnClick = [this] { GExt_Click(); };
     Gshr.OnClick = [this] { Gshr_Click(); };
     GReset.OnClick = [this] { GReset_Click(); };
+    ConnectEditingHandlers();
 }
 
 }  // namespace zent::manager

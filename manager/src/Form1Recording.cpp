@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "Form1Editing.h"
 #include "zent/driver/Kavrin.h"
 #include "zent/engine/DecodeSteps.h"
 #include "zent/engine/ZentMod.h"
@@ -33,16 +34,6 @@ constexpr int kLinePatterns = 8;
 
 std::string Decimal(const std::optional<std::int16_t>& value) {
     return value ? std::to_string(*value) : std::string();
-}
-
-// A caption shows '&' only when doubled; a single one would mark an access key.
-std::string Literally(const std::string& text) {
-    std::string caption;
-    for (char c : text) {
-        caption += c;
-        if (c == '&') caption += '&';
-    }
-    return caption;
 }
 
 bool OnlyZeros(const std::string& buffer) {
@@ -111,12 +102,7 @@ void Form1::RecordCommand() {
     if (recording.Buffer.size() < capture.Buffer.size() && recording.Buffer.size() < kShortestBytes)
         return;
 
-    recording.WaveZoom = 1;
-    recording.WaveOffset = kWaveStartOffset;
-    HScroll1.SetMin(kWaveStartOffset);
-    HScroll1.SetMax(16 - 8 * static_cast<int>(recording.Buffer.size()));
-    HScroll1.SetValue(kWaveStartOffset);
-    RedrawWaveform();
+    ShowWaveformFromStart();
 
     const engine::DecodedCommand d = m_engine.DecodeRecordedCommand(recording.Buffer);
     if (d.Outcome == engine::RecordingOutcome::NoTiming) return;
@@ -141,7 +127,7 @@ void Form1::RecordCommand() {
         return;
     }
     if (d.Found) {
-        IRCommand.SetCaption(Literally(d.ProtocolName + "&" + d.CommandName));
+        IRCommand.SetCaption(LiteralCaption(d.ProtocolName + "&" + d.CommandName));
         CodeStr.SetBackColor(ui::kButtonFace);
         if (m_engine.Settings.BeepOn) {
             Beep(2000, 50);
@@ -225,25 +211,11 @@ void Form1::ShowFields(std::int16_t family, const std::string& toggle, const std
     }
 }
 
-namespace {
-
-// Selects the first entry equal to text (letter case counts); nothing when there is none.
-void SelectEqual(ui::ListControl& list, const std::string& text) {
-    for (int i = 0; i < list.ListCount(); ++i) {
-        if (list.List(i) == text) {
-            list.SetListIndex(i);
-            return;
-        }
-    }
-}
-
-}  // namespace
-
 void Form1::SelectRecognisedCommand() {
     // The protocol's selection reloads its commands when it changes, so the command is looked
     // for in the list as it stands after that.
-    SelectEqual(Protocol, m_engine.CurrentProtocol);
-    SelectEqual(SendCmd, m_engine.CurrentCommand);
+    SelectEntry(Protocol, m_engine.CurrentProtocol);
+    SelectEntry(SendCmd, m_engine.CurrentCommand);
 }
 
 // --- the waveform -----------------------------------------------------------------------------
@@ -276,6 +248,16 @@ std::string Form1::DrawWaveform(const std::string& buffer, std::int16_t offset) 
         }
     }
     return samples;
+}
+
+void Form1::ShowWaveformFromStart() {
+    engine::RecordingState& recording = m_engine.Recording;
+    recording.WaveZoom = 1;
+    recording.WaveOffset = kWaveStartOffset;
+    HScroll1.SetMin(kWaveStartOffset);
+    HScroll1.SetMax(16 - 8 * static_cast<int>(recording.Buffer.size()));
+    HScroll1.SetValue(kWaveStartOffset);
+    RedrawWaveform();
 }
 
 void Form1::RedrawWaveform() {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "NumberText.h"
 #include "zent/engine/ConfigText.h"
 #include "zent/engine/NameRules.h"
 
@@ -76,21 +77,7 @@ KindDefaults DefaultsOfKind(int kind) {
 }
 
 std::optional<std::int16_t> FieldNumber(std::string_view text) {
-    std::size_t i = 0;
-    const bool negative = i < text.size() && text[i] == '-';
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-    long double value = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
-        value = value * 10 + (text[i] - '0');
-    if (i < text.size() && text[i] == '.') {
-        long double scale = 1;
-        for (++i; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-            scale /= 10;
-            value += scale * (text[i] - '0');
-        }
-    }
-    // Ties go to the even neighbour, as the default rounding mode does.
-    const long double rounded = std::nearbyint(negative ? -value : value);
+    const long double rounded = RoundHalfEven(LeadingFraction(text));
     if (rounded < std::numeric_limits<std::int16_t>::min() ||
         rounded > std::numeric_limits<std::int16_t>::max()) {
         return std::nullopt;

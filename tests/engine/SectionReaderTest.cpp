@@ -63,5 +63,23 @@ TEST(SectionEndTest, FindsTheBracketThatStartsTheNextLine) {
     EXPECT_EQ(SectionEnd(text, 1), 1);           // the text's first character starts a line
 }
 
+TEST(CommandLineStartTest, IsTheGOfTheWholeNameInTheSectionOnly) {
+    const std::string text = "[General]\r\n[NEC]\r\nGREPEAT=1\r\nG11,PowerOn\r\nG10,Power\r\n"
+                             "[SONY]\r\nG0,Mute\r\n[END]\r\n";
+    const Position power = CommandLineStart(text, "NEC", "power");
+    ASSERT_NE(power, 0);
+    EXPECT_EQ(text.substr(static_cast<std::size_t>(power) - 1, 10), "G10,Power\r");
+    EXPECT_EQ(CommandLineStart(text, "NEC", "Mute"), 0) << "a name of the next section";
+    EXPECT_EQ(CommandLineStart(text, "RC5", "Power"), 0);
+}
+
+TEST(CommandNamedByCodeTest, FindsOnlyAnEqualCodeInAnySection) {
+    const std::string text = "[General]\r\n[NEC]\r\nG1100,PowerOn\r\n[SONY]\r\nG0101,Mute\r\n[END]\r\n";
+    EXPECT_EQ(CommandNamedByCode(text, "G0101"), "Mute");
+    EXPECT_EQ(CommandNamedByCode(text, "G1100"), "PowerOn");
+    EXPECT_EQ(CommandNamedByCode(text, "G110"), std::nullopt) << "only the beginning of a stored code";
+    EXPECT_EQ(CommandNamedByCode(text, "G11000"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace zent::engine

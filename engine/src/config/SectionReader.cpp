@@ -27,16 +27,40 @@ std::vector<std::string> ListCommands(std::string_view configText, const std::st
     return names;
 }
 
-std::string StoredCodeOf(std::string_view configText, const std::string& protocol,
-                         std::string_view command) {
+namespace {
+
+// The command line named command within the section "[protocol]".
+std::optional<CommandLine> SectionCommandNamed(std::string_view configText,
+                                               const std::string& protocol,
+                                               std::string_view command) {
     const Position p = FindAfter(SectionHeader(protocol), configText, 1);
-    if (p == 0) return {};
+    if (p == 0) return std::nullopt;
     const Position sectionEnd = SectionEnd(configText, p);
     const std::optional<CommandLine> line =
         FindCommandNamed(configText, TrimmedView(command), static_cast<std::size_t>(p) - 1);
-    if (!line) return {};
-    if (sectionEnd != 0 && line->Start >= static_cast<std::size_t>(sectionEnd) - 1) return {};
-    return std::string(line->Code);
+    if (!line) return std::nullopt;
+    if (sectionEnd != 0 && line->Start >= static_cast<std::size_t>(sectionEnd) - 1) return std::nullopt;
+    return line;
+}
+
+}  // namespace
+
+std::string StoredCodeOf(std::string_view configText, const std::string& protocol,
+                         std::string_view command) {
+    const std::optional<CommandLine> line = SectionCommandNamed(configText, protocol, command);
+    return line ? std::string(line->Code) : std::string();
+}
+
+Position CommandLineStart(std::string_view configText, const std::string& protocol,
+                          std::string_view command) {
+    const std::optional<CommandLine> line = SectionCommandNamed(configText, protocol, command);
+    return line ? CheckedPosition(static_cast<long long>(line->Start) + 1) : Position{0};
+}
+
+std::optional<std::string> CommandNamedByCode(std::string_view configText, std::string_view code) {
+    const std::optional<CommandLine> line = FindCommandCoded(configText, code, 0);
+    if (!line) return std::nullopt;
+    return std::string(line->Name);
 }
 
 }  // namespace zent::engine

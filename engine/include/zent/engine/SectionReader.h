@@ -2,6 +2,7 @@
 // holds, in the engine's 1-based positions.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,5 +25,15 @@ std::vector<std::string> ListCommands(std::string_view configText, const std::st
 // ignored) in the section "[protocol]"; empty when the section or the command is missing.
 std::string StoredCodeOf(std::string_view configText, const std::string& protocol,
                          std::string_view command);
+
+// The 1-based position of the "G" that starts the command line named command (trimmed,
+// letter case ignored) in the section "[protocol]"; 0 when the section or the command is
+// missing.
+Position CommandLineStart(std::string_view configText, const std::string& protocol,
+                          std::string_view command);
+
+// The name of the first command line in the whole text whose code is exactly code (letter
+// case ignored), or std::nullopt: a code that only begins a longer stored code is not it.
+std::optional<std::string> CommandNamedByCode(std::string_view configText, std::string_view code);
 
 }  // namespace zent::engine

@@ -11,17 +11,19 @@
 // Captions show a literal '&' doubled: the recognised command "SONY&Power" is the caption
 // "SONY&&Power".
 //
-// Not handled here: storing and deleting commands (SaveCmdButton, DeleteCmdButton), the
-// protocol editor's menu entries (FileNewMenu, EditMenu, ProtoDeleteMenu), the calibration
-// and ProcDelay entries (CalibrationMenu, MenuProcDelay) and the test send (SendButton). Their
-// controls are in place without a handler.
+// The command library (storing and deleting commands), the protocol editor's menu entries,
+// the calibration and ProcDelay entries and the test send are in Form1Library.cpp,
+// Form1ProtocolEditor.cpp, Form1Calibration.cpp and Form1Send.cpp. The window is the
+// protocol editor's owner: the dialog reads and selects its protocol list.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "zent/manager/ManagerSettings.h"
+#include "zent/manager/NewProtocol.h"
 #include "zent/ui/Ui.h"
 
 namespace zent::engine { class ZentMod; }
@@ -37,7 +39,7 @@ inline constexpr int kCompactHeight = 1740;
 // The waveform's first sample lies this many samples right of the drawing's origin.
 inline constexpr std::int16_t kWaveStartOffset = 15;
 
-class Form1 : public ui::Form {
+class Form1 : public ui::Form, public ProtocolEditorOwner {
 public:
     Form1(ui::UiHost& host, engine::ZentMod& engine, ManagerSettings settings = {});
 
@@ -56,6 +58,9 @@ public:
     void LoadCommandList();
     // Draws the recording at its offset and zoom and keeps the samples drawn.
     void RedrawWaveform();
+    // Draws a new recording buffer from its first sample at zoom 1, the scroll bar set to
+    // run over all of it.
+    void ShowWaveformFromStart();
 
     // The protocol editor dialog, unloaded when the window is left with OK.
     void AttachProtocolEditor(ui::Form* editor) { m_protocolEditor = editor; }
@@ -63,6 +68,15 @@ public:
     bool WindowFullSize() const { return m_windowFullSize; }
     const ManagerSettings& Settings() const { return m_settings; }
     engine::ZentMod& Engine() { return m_engine; }
+
+    // --- the protocol editor's owner (Form1ProtocolEditor.cpp) -----------------------------
+    ui::Form& ManagerWindow() override { return *this; }
+    std::vector<std::string> ProtocolEntries() const override;
+    int SelectedProtocol() const override { return Protocol.ListIndex(); }
+    RecordingFields Recording() const override;
+    void RefillProtocolList() override { FillProtocolList(); }
+    void SelectProtocol(int index, bool reload) override;
+    void SetPulseLength(const std::string& text) override;
 
 private:
     engine::ZentMod& m_engine;
@@ -73,6 +87,8 @@ private:
     bool m_configurationBroken = false;
     bool m_saveFailureShown = false;
     ui::Form* m_protocolEditor = nullptr;
+    // Made at its first use.
+    std::unique_ptr<NewProtocol> m_newProtocol;
 
 public:
     // --- settings, upper right -------------------------------------------------------------
@@ -206,6 +222,39 @@ private:
     void GExt_Click();
     void Gshr_Click();
     void GReset_Click();
+
+    // Command library (Form1Library.cpp).
+    void ConnectEditingHandlers();
+    void SaveCmdButton_Click();
+    void DeleteCmdButton_Click();
+    // The message that refuses to store code, or empty.
+    std::string StoreRefusal(std::string code) const;
+    // The name the person gives the new command; empty when none was given.
+    std::string AskCommandName();
+    void ShowStoredCommand(const std::string& name);
+    void RemovePlaceholder(const std::string& storedName);
+    // Saves an edit of ConfigText; on failure puts back the text before it and says so.
+    bool SaveEdit(const std::string& textBefore);
+
+    // Protocol editor menus (Form1ProtocolEditor.cpp).
+    NewProtocol& ProtocolEditor();
+    void FileNewMenu_Click();
+    void EditMenu_Click();
+    void ProtoDeleteMenu_Click();
+
+    // Calibration and ProcDelay (Form1Calibration.cpp).
+    void CalibrationMenu_Click();
+    // False when the run ended for want of a signal.
+    bool RunCalibration();
+    void CalibrationSucceeded(std::int16_t bandStart);
+    void MenuProcDelay_Click();
+    // The label, the PROCDELAY= line and the file; a failed save is shown.
+    void WriteProcDelay(std::int16_t procDelay);
+
+    // Test send (Form1Send.cpp).
+    void SendButton_Click();
+    bool TakeProtocolValues();
+    void ShowSentWaveform(const std::string& pulses, std::int32_t slotMicros);
 };
 
 }  // namespace zent::manager
