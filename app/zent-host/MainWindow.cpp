@@ -1,0 +1,340 @@
+#include "MainWindow.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "zent/host/IHalvaneInputPLugin.h"
+#include "zent/host/IHalvaneOutputPlugin.h"
+#include "zent/hosting/EventLog.h"
+#include "zent/hosting/HostActions.h"
+#include "zent/hosting/HostRuntime.h"
+#include "zent/hosting/PluginHost.h"
+#include "zent/ui/UserControl.h"
+#include "zent/ui/qt/QtUiHost.h"
+#include "zent/ui/qt/QtUserControlWidget.h"
+
+namespace zent::app {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+const char* PluginName(bool input) { return input ? "InputZent" : "OutputZent"; }
+
+}  // namespace
+
+MainWindow::MainWindow(hosting::HostRuntime& runtime, ui::qt::QtUiHost& ui)
+    : m_runtime(runtime), m_ui(ui) {
+    setWindowTitle("Zent host");
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    splitter->addWidget(MakePanels());
+    splitter->addWidget(MakeLogAndActions());
+    splitter->setStretchFactor(1, 1);
+    setCentralWidget(splitter);
+    MakeInputMenu();
+    MakeOutputMenu();
+    MakeHostMenu();
+
+    m_inputState = new QLabel(this);
+    m_outputState = new QLabel(this);
+    m_address = new QLabel(Q("Pages: " + m_runtime.Address() + "/"), this);
+    statusBar()->addWidget(m_inputState);
+    statusBar()->addWidget(m_outputState);
+    statusBar()->addPermanentWidget(m_address);
+    m_statusTimer = new QTimer(this);
+    connect(m_statusTimer, &QTimer::timeout, this, [this] { RefreshStatus(); });
+    m_statusTimer->start(1000);
+    RefreshStatus();
+
+    for (const hosting::LogEntry& entry : m_runtime.Log().After(0))
+        AppendLog(Q(hosting::DescribeEntry(entry)));
+    // The log may grow on any thread; the window shows it on its own.
+    QPointer<MainWindow> self(this);
+    m_runtime.Log().SetListener([self](const hosting::LogEntry& entry) {
+        const QString line = Q(hosting::DescribeEntry(entry));
+        QMetaObject::invokeMethod(qApp, [self, line] { if (self) self->AppendLog(line); },
+                                  Qt::QueuedConnection);
+    });
+    resize(1100, 760);
+}
+
+MainWindow::~MainWindow() {
+    m_runtime.Log().SetListener(nullptr);
+    DetachPanels();
+}
+
+void MainWindow::DetachPanels() {
+    if (m_inputPanel) m_inputPanel->Detach();
+    if (m_outputPanel) m_outputPanel->Detach();
+}
+
+QWidget* MainWindow::MakePanels() {
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->addWidget(MakePanelBox("&InputZent", true));
+    layout->addWidget(MakePanelBox("&OutputZent", false));
+    return row;
+}
+
+QWidget* MainWindow::MakePanelBox(const QString& title, bool input) {
+    auto* box = new QGroupBox(QString(title).remove('&'), this);
+    auto* layout = new QVBoxLayout(box);
+    hosting::PluginHost& plugins = m_runtime.Plugins();
+    ui::UserControl* panel = input ? plugins.InputPanel() : plugins.OutputPanel();
+    if (panel == nullptr) {
+        const auto& slot = input ? plugins.InputSlot() : plugins.OutputSlot();
+        auto* missing = new QLabel(Q(slot.ProgId + " is not running:\n" + slot.Problem), box);
+        missing->setWordWrap(true);
+        layout->addWidget(missing);
+        return box;
+    }
+    auto* widget = m_ui.Embed(*panel, box);
+    widget->setMinimumSize(panel->ClientWidthPixels(), panel->ClientHeightPixels());
+    layout->addWidget(widget);
+    (input ? m_inputPanel : m_outputPanel) = widget;
+    return box;
+}
+
+QWidget* MainWindow::MakeLogAndActions() {
+    auto* tabs = new QTabWidget(this);
+    m_log = new QPlainTextEdit(tabs);
+    m_log->setReadOnly(true);
+    m_log->setMaximumBlockCount(5000);
+    tabs->addTab(m_log, "Event &log");
+    tabs->addTab(MakeActionsTab(), "Host &actions");
+    return tabs;
+}
+
+QWidget* MainWindow::MakeActionsTab() {
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(new QLabel("When the input event on the left is raised, the host fires the "
+                                 "output event on the right.", page));
+    m_actions = new QTableWidget(0, 2, page);
+    m_actions->setHorizontalHeaderLabels({"When input event", "fire output event"});
+    m_actions->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    layout->addWidget(m_actions);
+    auto* buttons = new QHBoxLayout();
+    auto* add = new QPushButton("Add acti&on", page);
+    auto* remove = new QPushButton("&Remove action", page);
+    auto* save = new QPushButton("&Save actions", page);
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    buttons->addStretch();
+    buttons->addWidget(save);
+    layout->addLayout(buttons);
+    connect(add, &QPushButton::clicked, this, [this] {
+        m_actions->insertRow(m_actions->rowCount());
+        m_actions->setCurrentCell(m_actions->rowCount() - 1, 0);
+    });
+    connect(remove, &QPushButton::clicked, this, [this] {
+        if (m_actions->currentRow() >= 0) m_actions->removeRow(m_actions->currentRow());
+    });
+    connect(save, &QPushButton::clicked, this, [this] { SaveActionsTable(); });
+    FillActionsTable();
+    return page;
+}
+
+void MainWindow::FillActionsTable() {
+    const auto actions = m_runtime.Actions().All();
+    m_actions->setRowCount(static_cast<int>(actions.size()));
+    for (int row = 0; row < static_cast<int>(actions.size()); ++row) {
+        m_actions->setItem(row, 0, new QTableWidgetItem(Q(actions[row].InputEventID)));
+        m_actions->setItem(row, 1, new QTableWidgetItem(Q(actions[row].OutputEventID)));
+    }
+}
+
+void MainWindow::SaveActionsTable() {
+    std::vector<hosting::HostAction> actions;
+    for (int row = 0; row < m_actions->rowCount(); ++row) {
+        auto text = [&](int column) {
+            const QTableWidgetItem* item = m_actions->item(row, column);
+            return item == nullptr ? std::string() : item->text().trimmed().toStdString();
+        };
+        hosting::HostAction action{text(0), text(1)};
+        if (action.InputEventID.empty() && action.OutputEventID.empty()) continue;
+        actions.push_back(std::move(action));
+    }
+    try {
+        m_runtime.Actions().ReplaceAll(actions);
+        FillActionsTable();
+        statusBar()->showMessage("Host actions saved", 3000);
+    } catch (const std::exception& e) {
+        QMessageBox::warning(this, "Host actions", Q(std::string("Not saved: ") + e.what()));
+    }
+}
+
+void MainWindow::AddPluginMenuItems(QMenu* menu, bool input) {
+    hosting::PluginHost& plugins = m_runtime.Plugins();
+    host::TextArray items;
+    if (input && plugins.Input()) plugins.Input()->InputGetPluginMenuItems(items);
+    if (!input && plugins.Output()) plugins.Output()->OutputGetPluginMenuItems(items);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto index = static_cast<std::int16_t>(i);
+        menu->addAction(Q(items[i]) + "...", this, [this, input, index] {
+            hosting::PluginHost& p = m_runtime.Plugins();
+            if (input && p.Input()) p.Input()->InputCallMenuItem(index);
+            if (!input && p.Output()) p.Output()->OutputCallMenuItem(index);
+            RefreshStatus();
+        });
+    }
+}
+
+void MainWindow::MakeInputMenu() {
+    QMenu* menu = menuBar()->addMenu("&Input");
+    menu->setEnabled(m_runtime.Plugins().Input() != nullptr);
+    menu->addAction("&Add event...", this, [this] { AddEvent(true); });
+    menu->addAction("&Modify event...", this, [this] { ModifyEvent(true); });
+    menu->addAction("&Delete event...", this, [this] { DeleteEvent(true); });
+    menu->addSeparator();
+    menu->addAction("&Start monitoring", this, [this] {
+        if (auto* input = m_runtime.Plugins().Input()) input->InputStartMonitoring();
+        RefreshStatus();
+    });
+    menu->addAction("S&top monitoring", this, [this] {
+        if (auto* input = m_runtime.Plugins().Input()) input->InputStopMonitoring();
+        RefreshStatus();
+    });
+    menu->addSeparator();
+    AddPluginMenuItems(menu, true);
+    menu->addAction("&Configure...", this, [this] {
+        if (auto* input = m_runtime.Plugins().Input()) input->InputConfigurePlugin();
+        RefreshStatus();
+    });
+    menu->addAction("A&bout InputZent", this, [this] {
+        if (auto* input = m_runtime.Plugins().Input()) input->InputDisplayAboutBox();
+    });
+    menu->addAction("Last &error", this, [this] { ShowLastError(true); });
+}
+
+void MainWindow::MakeOutputMenu() {
+    QMenu* menu = menuBar()->addMenu("&Output");
+    menu->setEnabled(m_runtime.Plugins().Output() != nullptr);
+    menu->addAction("&Add event...", this, [this] { AddEvent(false); });
+    menu->addAction("&Modify event...", this, [this] { ModifyEvent(false); });
+    menu->addAction("&Delete event...", this, [this] { DeleteEvent(false); });
+    menu->addSeparator();
+    menu->addAction("&Fire output event...", this, [this] { FireOutputEvent(); });
+    menu->addSeparator();
+    AddPluginMenuItems(menu, false);
+    menu->addAction("&Configure...", this, [this] {
+        if (auto* output = m_runtime.Plugins().Output()) output->OutputConfigure();
+        RefreshStatus();
+    });
+    menu->addAction("A&bout OutputZent", this, [this] {
+        if (auto* output = m_runtime.Plugins().Output()) output->OutputDisplayAboutBox();
+    });
+    menu->addAction("Last &error", this, [this] { ShowLastError(false); });
+}
+
+void MainWindow::MakeHostMenu() {
+    QMenu* menu = menuBar()->addMenu("&Host");
+    menu->addAction("&Pages...", this, [this] {
+        QString text;
+        for (const std::string& page : m_runtime.PageAddresses()) text += Q(page) + "\n";
+        QMessageBox::information(this, "Zent host pages", text);
+    });
+    menu->addSeparator();
+    auto* quit = menu->addAction("&Quit", qApp, &QApplication::quit);
+    quit->setShortcut(QKeySequence::Quit);
+}
+
+std::string MainWindow::AskNewEventId(bool input) {
+    bool ok = false;
+    const QString suggested = QString("%1-%2").arg(input ? "IN" : "OUT").arg(m_nextEventNumber);
+    const QString id = QInputDialog::getText(this, QString("Add %1 event").arg(PluginName(input)),
+                                             "The host's event ID:", QLineEdit::Normal, suggested, &ok)
+                           .trimmed();
+    if (!ok || id.isEmpty()) return {};
+    ++m_nextEventNumber;
+    return id.toStdString();
+}
+
+std::string MainWindow::PickEventId(bool input, const QString& action) {
+    QStringList choices;
+    for (const std::string& id : m_runtime.Plugins().EventIds(input).value_or(std::vector<std::string>{}))
+        choices << Q(id);
+    bool ok = false;
+    const QString id = QInputDialog::getItem(this, QString("%1 %2 event").arg(action, PluginName(input)),
+                                             "Event ID:", choices, 0, true, &ok)
+                           .trimmed();
+    return ok ? id.toStdString() : std::string();
+}
+
+void MainWindow::Report(const QString& action, int result) {
+    const QString meaning = result == 1 ? "done" : result == 2 ? "cancelled" : "failed";
+    statusBar()->showMessage(QString("%1: %2 (%3)").arg(action, meaning).arg(result), 5000);
+    RefreshStatus();
+}
+
+void MainWindow::AddEvent(bool input) { RunEventMember(input, hosting::EventMember::Add); }
+
+void MainWindow::ModifyEvent(bool input) { RunEventMember(input, hosting::EventMember::Modify); }
+
+void MainWindow::DeleteEvent(bool input) { RunEventMember(input, hosting::EventMember::Delete); }
+
+void MainWindow::RunEventMember(bool input, hosting::EventMember member) {
+    const char* action = member == hosting::EventMember::Add      ? "Add"
+                         : member == hosting::EventMember::Modify ? "Modify"
+                                                                  : "Delete";
+    const std::string id = member == hosting::EventMember::Add ? AskNewEventId(input)
+                                                               : PickEventId(input, action);
+    if (id.empty()) return;
+    host::HalvaneEvent event;
+    event.EventID = id;
+    const auto result = m_runtime.Plugins().RunEventMember(input, member, event);
+    Report(QString("%1 event %2").arg(action, Q(id)), result.value_or(0));
+}
+
+void MainWindow::FireOutputEvent() {
+    const std::string id = PickEventId(false, "Fire");
+    if (id.empty()) return;
+    Report("Fire output event " + Q(id), m_runtime.Plugins().FireOutputEvent(id, "fired from the window"));
+}
+
+void MainWindow::ShowLastError(bool input) {
+    hosting::PluginHost& plugins = m_runtime.Plugins();
+    std::shared_ptr<host::HalvaneError> error;
+    if (input && plugins.Input()) error = plugins.Input()->InputErrorDetails();
+    if (!input && plugins.Output()) error = plugins.Output()->OutputErrorDetails();
+    const QString text = error == nullptr
+        ? "No error details (the plug-in is not initialised)."
+        : QString("Number: %1\nDescription: %2\nProcedure: %3\nModule: %4\nTime: %5\nDetail: %6")
+              .arg(error->Number)
+              .arg(Q(error->Description), Q(error->Procedure), Q(error->ModuleName),
+                   Q(error->ErrorTime), Q(error->Detail));
+    QMessageBox::information(this, QString("%1: last error").arg(PluginName(input)), text);
+}
+
+QString MainWindow::InputState() const {
+    hosting::PluginHost& plugins = m_runtime.Plugins();
+    auto* input = plugins.Input();
+    if (input == nullptr) return "InputZent: not running";
+    return input->InputMonitoring() ? "InputZent: monitoring" : "InputZent: not monitoring";
+}
+
+QString MainWindow::OutputState() const {
+    return m_runtime.Plugins().Output() != nullptr ? "OutputZent: ready" : "OutputZent: not running";
+}
+
+void MainWindow::RefreshStatus() {
+    m_inputState->setText(InputState());
+    m_outputState->setText(OutputState());
+}
+
+void MainWindow::AppendLog(const QString& line) { m_log->appendPlainText(line); }
+
+}  // namespace zent::app

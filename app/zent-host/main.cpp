@@ -1,0 +1,104 @@
+// zent-host: loads InputZent and OutputZent, shows them in a window (or runs without one),
+// serves their pages, and runs until SIGINT or SIGTERM. `zent-host --init DIR` installs
+// them. See HostUsage() for the whole command line.
+#include <QApplication>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "MainWindow.h"
+#include "QtHostUi.h"
+#include "QtUiThread.h"
+#include "zent/hosting/HeadlessHost.h"
+#include "zent/hosting/HostOptions.h"
+#include "zent/hosting/HostRuntime.h"
+#include "zent/hosting/Install.h"
+#include "zent/hosting/StopSignals.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace zent;
+
+std::map<std::string, std::string> Environment() {
+    std::map<std::string, std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string text = *entry;
+        const auto equals = text.find('=');
+        if (equals != std::string::npos) environment[text.substr(0, equals)] = text.substr(equals + 1);
+    }
+    return environment;
+}
+
+// No display to show a window on (a platform set on purpose, such as offscreen, counts).
+bool NoDisplay(const std::map<std::string, std::string>& environment) {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const auto found = environment.find(name);
+        if (found != environment.end() && !found->second.empty()) return false;
+    }
+    return true;
+}
+
+int Install(const hosting::HostOptions& options) {
+    hosting::InstallSources sources;
+    sources.ProgramFiles = {ZENT_INPUT_LIBRARY, ZENT_OUTPUT_LIBRARY, ZENT_HOST_LIBRARY,
+                            ZENT_UI_LIBRARY, ZENT_DRIVER_LIBRARY};
+    sources.DataFolder = ZENT_DATA_FOLDER;
+    const hosting::InstallReport report = hosting::InstallInto(options.PluginFolder, sources);
+    for (const std::string& line : report.Lines) std::cout << line << '\n';
+    for (const std::string& problem : report.Problems) std::cerr << "zent-host: " << problem << '\n';
+    return report.Ok() ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+int RunWindowed(const hosting::HostOptions& options, int argc, char** argv) {
+    // Before Qt starts its threads, so that only this one takes the signals.
+    hosting::StopSignals stopSignals([](int) {
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    });
+    QApplication application(argc, argv);
+    hosting::HostRuntime runtime(options);
+    app::QtUiThread uiThread;
+    app::QtHostUi ui(runtime.Answers(),
+                     [&runtime](const std::string& note) { runtime.Log().AddNote(note); });
+    struct StopAtEnd {
+        hosting::HostRuntime& runtime;
+        ~StopAtEnd() { runtime.Stop(); }
+    } stopAtEnd{runtime};
+    runtime.Start(ui, uiThread);
+    std::cout << "Zent host running in a window; pages:" << std::endl;
+    for (const std::string& page : runtime.PageAddresses()) std::cout << "  " << page << std::endl;
+    app::MainWindow window(runtime, ui);
+    window.show();
+    const int status = QApplication::exec();
+    window.DetachPanels();
+    runtime.Stop();
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const auto environment = Environment();
+        const hosting::HostOptions options =
+            hosting::ParseHostOptions(std::vector<std::string>(argv + 1, argv + argc), environment);
+        if (options.Help) {
+            std::cout << hosting::HostUsage();
+            return EXIT_SUCCESS;
+        }
+        if (options.Init) return Install(options);
+        if (options.Headless || NoDisplay(environment))
+            return hosting::RunHeadlessHost(options, std::cout, std::cerr);
+        return RunWindowed(options, argc, argv);
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "zent-host: " << e.what() << "\n" << hosting::HostUsage();
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "zent-host: " << e.what() << '\n';
+        return EXIT_FAILURE;
+    }
+}

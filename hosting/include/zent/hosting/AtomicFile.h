@@ -1,0 +1,17 @@
+// A file that a reader never sees half-written: the text goes to a temporary file beside it,
+// is flushed to the disk, and then renamed over the old one.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace zent::hosting {
+
+// Throws std::runtime_error (naming the file) when the text cannot be written; the old file
+// is then left as it was and no temporary file stays behind.
+void WriteFileAtomically(const std::filesystem::path& file, const std::string& text);
+
+// The whole file; throws std::runtime_error when it cannot be read.
+std::string ReadWholeFile(const std::filesystem::path& file);
+
+}  // namespace zent::hosting

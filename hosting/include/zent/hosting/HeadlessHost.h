@@ -1,0 +1,15 @@
+// The host without windows: the plug-ins on a HeadlessLoop, dialogs answered at once, the
+// event log printed as it grows. Runs until SIGINT or SIGTERM, then ends in order.
+#pragma once
+
+#include <iosfwd>
+
+#include "zent/hosting/HostOptions.h"
+
+namespace zent::hosting {
+
+// The program's exit status: 0 after a clean stop, 2 for a choice it cannot serve (driver,
+// token file), 1 when the host could not start otherwise.
+int RunHeadlessHost(const HostOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace zent::hosting

@@ -1,0 +1,39 @@
+// The host program's command line:
+//   zent-host [--plugins DIR] [--listen ADDR:PORT] [--driver sim] [--headless]
+//             [--token-file FILE] [--no-monitor] [--ui-timeout MS]
+//   zent-host --init [DIR]
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "zent/hosting/WebSecurity.h"
+
+namespace zent::hosting {
+
+struct HostOptions {
+    std::filesystem::path PluginFolder;   // where the install step put the plug-ins
+    ListenAddress Listen;
+    std::string Driver = "sim";
+    bool Headless = false;
+    std::optional<std::string> TokenFile;
+    bool Monitor = true;
+    int UiTimeoutMs = 10'000;
+    bool Init = false;                    // --init: install into PluginFolder and exit
+    bool Help = false;
+};
+
+// The folder the install step fills by default: $XDG_DATA_HOME/zent, or
+// ~/.local/share/zent; empty when neither variable is set.
+std::filesystem::path DefaultDataFolder(const std::map<std::string, std::string>& environment);
+
+// Throws std::invalid_argument with a message for the person when the line is not right.
+HostOptions ParseHostOptions(const std::vector<std::string>& arguments,
+                             const std::map<std::string, std::string>& environment);
+
+const char* HostUsage();
+
+}  // namespace zent::hosting

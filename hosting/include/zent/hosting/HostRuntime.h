@@ -1,0 +1,66 @@
+// Everything the host runs, whichever front end shows it: the driver, the event log, the
+// host actions, the plug-ins and the web server. Made and used on the UI thread.
+//
+//   HostRuntime runtime(options);             // driver, log, actions table
+//   <front end makes its UiHost and UiThread>
+//   runtime.Start(ui, uiThread);              // web server bound, plug-ins loaded
+//   <the UI thread's loop runs until asked to stop>
+//   runtime.Stop();                           // web server stopped, plug-ins ended
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "zent/hosting/DriverChoice.h"
+#include "zent/hosting/EditorAnswers.h"
+#include "zent/hosting/EventLog.h"
+#include "zent/hosting/HostActions.h"
+#include "zent/hosting/HostOptions.h"
+
+namespace zent::ui { class UiHost; }
+
+namespace zent::hosting {
+
+class PluginHost;
+class UiThread;
+class WebServer;
+
+class HostRuntime {
+public:
+    // Throws std::invalid_argument (driver choice, token file) with the person's message.
+    explicit HostRuntime(const HostOptions& options);
+    ~HostRuntime();
+
+    EventLog& Log() { return m_log; }
+    EditorAnswers& Answers() { return m_answers; }
+    HostActionTable& Actions() { return m_actions; }
+    sim::SimKavrin* Sim() { return m_driver.Sim; }
+
+    // Binds the web server and loads the plug-ins. Throws std::runtime_error when the server
+    // cannot listen (nothing is loaded then).
+    void Start(ui::UiHost& ui, UiThread& uiThread);
+    // Refuses new web requests, stops the server, ends the plug-ins. Idempotent.
+    void Stop();
+
+    PluginHost& Plugins();
+    // "http://127.0.0.1:8080"; empty before Start.
+    std::string Address() const;
+    // The pages a person opens, one a line, for the console.
+    std::vector<std::string> PageAddresses() const;
+
+private:
+    HostOptions m_options;
+    std::optional<std::string> m_token;
+    ChosenDriver m_driver;
+    EventLog m_log;
+    EditorAnswers m_answers;
+    HostActionTable m_actions;
+    UiThread* m_uiThread = nullptr;
+    std::unique_ptr<PluginHost> m_plugins;
+    std::unique_ptr<WebServer> m_server;
+    bool m_stopped = false;
+};
+
+}  // namespace zent::hosting

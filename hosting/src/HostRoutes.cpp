@@ -1,0 +1,177 @@
+// The host's own routes, for scripts and the tour: its state, its actions table, adding an
+// event to a plug-in (through the plug-in's own editor, filled in by the host), deleting one,
+// and firing an output event.
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "WebRouting.h"
+#include "zent/host/IHalvaneInputPLugin.h"
+#include "zent/hosting/EditorAnswers.h"
+#include "zent/hosting/HostActions.h"
+#include "zent/hosting/PluginHost.h"
+
+namespace zent::hosting::web {
+namespace {
+
+using nlohmann::json;
+
+std::string Param(const httplib::Request& request, const char* name) {
+    return request.has_param(name) ? request.get_param_value(name) : std::string();
+}
+
+PageResult JsonResult(int status, const json& body) {
+    PageResult page;
+    page.Status = status;
+    page.ContentType = "application/json";
+    page.Body = body.dump(-1, ' ', false, json::error_handler_t::replace);
+    return page;
+}
+
+PageResult BadRequest(const std::string& text) { return JsonResult(400, {{"error", text}}); }
+
+json ActionsJson(const HostActionTable& table) {
+    json list = json::array();
+    for (const HostAction& action : table.All())
+        list.push_back({{"input", action.InputEventID}, {"output", action.OutputEventID}});
+    return {{"file", table.File().string()}, {"actions", list}};
+}
+
+json SlotJson(const PluginSlot& slot) {
+    return {{"progId", slot.ProgId}, {"running", static_cast<bool>(slot.Control)},
+            {"problem", slot.Problem}, {"initialised", slot.Initialised}};
+}
+
+std::optional<bool> WhichPlugin(const std::string& text) {
+    if (text == "input") return true;
+    if (text == "output") return false;
+    return std::nullopt;
+}
+
+PageResult ChangeActions(HostActionTable& table, const httplib::Request& request) {
+    const HostAction action{Param(request, "input"), Param(request, "output")};
+    try {
+        if (Param(request, "remove") == "1") {
+            if (!table.Remove(action)) return BadRequest("no such host action");
+        } else {
+            if (auto problem = ActionProblem(action)) return BadRequest(*problem);
+            table.Add(action);
+        }
+    } catch (const std::exception& e) {
+        return JsonResult(500, {{"error", e.what()}});
+    }
+    return JsonResult(200, ActionsJson(table));
+}
+
+// Runs on the UI thread: the answer is queued just before the editor opens and never left
+// behind for a later dialog.
+PageResult AddEvent(HostServices services, bool input, std::string id, EditorAnswer answer) {
+    host::HalvaneEvent event;
+    event.EventID = std::move(id);
+    services.Answers.Queue(std::move(answer));
+    const auto result = services.Plugins.RunEventMember(input, EventMember::Add, event);
+    const bool editorShown = services.Answers.Pending() == 0;
+    services.Answers.Clear();
+    if (!result) return JsonResult(503, {{"error", "that plug-in is not running"}});
+    return JsonResult(200, {{"result", *result},
+                            {"editorShown", editorShown},
+                            {"id", event.EventID},
+                            {"name", event.EventName},
+                            {"value", host::VariantText(event.EventValue)}});
+}
+
+PageResult EventIds(HostServices services, bool input) {
+    const auto ids = services.Plugins.EventIds(input);
+    if (!ids) return JsonResult(503, {{"error", "that plug-in is not running"}});
+    return JsonResult(200, {{"ids", *ids}});
+}
+
+PageResult DeleteEvent(HostServices services, bool input, std::string id) {
+    host::HalvaneEvent event;
+    event.EventID = std::move(id);
+    const auto result = services.Plugins.RunEventMember(input, EventMember::Delete, event);
+    if (!result) return JsonResult(503, {{"error", "that plug-in is not running"}});
+    return JsonResult(200, {{"result", *result}});
+}
+
+template <class Work>
+void OnUi(httplib::Server& server, const char* path, bool post, const RouteContext& context,
+          Work work) {
+    auto handler = [context, work](const httplib::Request& request, httplib::Response& response) {
+        std::optional<PageResult> refused;
+        auto call = work(context.Services, request, refused);
+        if (refused) return Send(response, *refused);
+        AnswerFromUiThread(context, response, std::move(call));
+    };
+    if (post) server.Post(path, handler);
+    else server.Get(path, handler);
+}
+
+}  // namespace
+
+void AddHostRoutes(httplib::Server& server, const RouteContext& context) {
+    HostActionTable& table = context.Services.Actions;
+    server.Get("/host/actions", [&table](const httplib::Request&, httplib::Response& response) {
+        Send(response, JsonResult(200, ActionsJson(table)));
+    });
+    server.Post("/host/actions", [&table](const httplib::Request& request, httplib::Response& response) {
+        Send(response, ChangeActions(table, request));
+    });
+
+    using Call = std::function<PageResult()>;
+    OnUi(server, "/host/status", false, context,
+         [](HostServices services, const httplib::Request&, std::optional<PageResult>&) -> Call {
+             return [services]() mutable {
+                 auto* input = services.Plugins.Input();
+                 return JsonResult(200, {{"input", SlotJson(services.Plugins.InputSlot())},
+                                         {"output", SlotJson(services.Plugins.OutputSlot())},
+                                         {"monitoring", input != nullptr && input->InputMonitoring()}});
+             };
+         });
+    OnUi(server, "/host/events", false, context,
+         [](HostServices services, const httplib::Request& request,
+            std::optional<PageResult>& refused) -> Call {
+             const auto input = WhichPlugin(Param(request, "plugin"));
+             if (!input) refused = BadRequest("\"plugin\" must be input or output");
+             const bool isInput = input.value_or(true);
+             return [services, isInput] { return EventIds(services, isInput); };
+         });
+    OnUi(server, "/host/events", true, context,
+         [](HostServices services, const httplib::Request& request,
+            std::optional<PageResult>& refused) -> Call {
+             const auto input = WhichPlugin(Param(request, "plugin"));
+             const std::string id = Param(request, "id");
+             EditorAnswer answer{Param(request, "name"), Param(request, "description"),
+                                 Param(request, "protocol"), Param(request, "command"), 0,
+                                 Param(request, "enabled") != "0"};
+             const std::string zone = Param(request, "zone");
+             if (!input) refused = BadRequest("\"plugin\" must be input or output");
+             else if (id.empty() || answer.Name.empty()) refused = BadRequest("\"id\" and \"name\" are needed");
+             else if (!zone.empty() && (zone.size() != 1 || zone[0] < '0' || zone[0] > '8'))
+                 refused = BadRequest("\"zone\" must be a number from 0 to 8");
+             if (!zone.empty()) answer.Zone = zone[0] - '0';
+             const bool isInput = input.value_or(true);
+             return [services, isInput, id, answer] { return AddEvent(services, isInput, id, answer); };
+         });
+    OnUi(server, "/host/events/delete", true, context,
+         [](HostServices services, const httplib::Request& request,
+            std::optional<PageResult>& refused) -> Call {
+             const auto input = WhichPlugin(Param(request, "plugin"));
+             const std::string id = Param(request, "id");
+             if (!input || id.empty()) refused = BadRequest("\"plugin\" and \"id\" are needed");
+             const bool isInput = input.value_or(true);
+             return [services, isInput, id] { return DeleteEvent(services, isInput, id); };
+         });
+    OnUi(server, "/host/fire", true, context,
+         [](HostServices services, const httplib::Request& request,
+            std::optional<PageResult>& refused) -> Call {
+             const std::string id = Param(request, "id");
+             if (id.empty()) refused = BadRequest("\"id\" is needed");
+             return [services, id]() mutable {
+                 const std::int32_t result = services.Plugins.FireOutputEvent(id, "fired through the web");
+                 return JsonResult(200, {{"result", result}});
+             };
+         });
+}
+
+}  // namespace zent::hosting::web

@@ -1,0 +1,96 @@
+#include "zent/hosting/HostRuntime.h"
+
+#include <stdexcept>
+
+#include "zent/driver/Kavrin.h"
+#include "zent/host/PluginEntry.h"
+#include "zent/hosting/PluginHost.h"
+#include "zent/hosting/UiThread.h"
+#include "zent/hosting/WebServer.h"
+
+namespace zent::hosting {
+namespace {
+
+std::optional<std::string> TokenOf(const HostOptions& options) {
+    if (!options.TokenFile) return std::nullopt;
+    std::string problem;
+    auto token = ReadTokenFile(*options.TokenFile, problem);
+    if (!token) throw std::invalid_argument(problem);
+    return token;
+}
+
+}  // namespace
+
+HostRuntime::HostRuntime(const HostOptions& options)
+    : m_options(options),
+      m_token(TokenOf(options)),
+      m_driver(MakeDriver(options.Driver)),
+      m_actions(options.PluginFolder / kHostActionsFileName) {}
+
+HostRuntime::~HostRuntime() { Stop(); }
+
+PluginHost& HostRuntime::Plugins() {
+    if (!m_plugins) throw std::logic_error("the host has not started");
+    return *m_plugins;
+}
+
+void HostRuntime::Start(ui::UiHost& ui, UiThread& uiThread) {
+    if (m_plugins) return;
+    try {
+        for (const std::string& problem : m_actions.Load())
+            m_log.AddNote(m_actions.File().string() + ", " + problem + " (left out)");
+    } catch (const std::exception& e) {
+        m_log.AddNote(std::string("host actions not read: ") + e.what());
+    }
+    m_uiThread = &uiThread;
+    m_plugins = std::make_unique<PluginHost>(uiThread, m_log, m_actions);
+    WebServerOptions web;
+    web.Listen = m_options.Listen;
+    web.Token = m_token;
+    web.UiTimeout = std::chrono::milliseconds(m_options.UiTimeoutMs);
+    m_server = std::make_unique<WebServer>(
+        web, HostServices{uiThread, *m_plugins, m_log, m_actions, m_answers, m_driver.Sim});
+    // Bound first, so the plug-ins learn the address their about boxes show.
+    try {
+        m_server->Start();
+    } catch (...) {
+        m_server.reset();
+        m_plugins.reset();
+        throw;
+    }
+    m_log.AddNote("serving on " + m_server->BaseAddress());
+
+    host::PluginPlatform platform;
+    platform.Driver = m_driver.Driver.get();
+    platform.Ui = &ui;
+    platform.LibraryFolder = m_options.PluginFolder;
+    platform.HostAddress = m_server->BaseAddress();
+    m_plugins->Start(platform, m_options.Monitor);
+}
+
+void HostRuntime::Stop() {
+    // Requests waiting for the UI thread are answered at once, so the server's threads end.
+    if (m_uiThread != nullptr) m_uiThread->Close();
+    m_uiThread = nullptr;  // it need not outlive a stopped host
+    if (m_server) {
+        m_server->Stop();
+        m_server.reset();
+    }
+    if (m_plugins && !m_stopped) {
+        m_plugins->Stop();
+        m_stopped = true;
+        m_log.AddNote("plug-ins ended");
+    }
+}
+
+std::string HostRuntime::Address() const { return m_server ? m_server->BaseAddress() : ""; }
+
+std::vector<std::string> HostRuntime::PageAddresses() const {
+    const std::string base = Address();
+    if (base.empty()) return {};
+    std::vector<std::string> pages{base + "/", base + "/input", base + "/output", base + "/log"};
+    if (m_driver.Sim != nullptr) pages.push_back(base + "/sim/sent");
+    return pages;
+}
+
+}  // namespace zent::hosting

@@ -1,0 +1,134 @@
+// The links page and the two plug-ins' pages. The output page's post hands the plug-in the
+// posted form text exactly as the browser sent it.
+#include <cstdint>
+#include <string>
+
+#include "WebRouting.h"
+#include "zent/host/IHalvaneInputPLugin.h"
+#include "zent/host/IHalvaneOutputPlugin.h"
+#include "zent/hosting/EventLog.h"
+#include "zent/hosting/PluginHost.h"
+#include "zent/hosting/WebSecurity.h"
+
+namespace zent::hosting::web {
+namespace {
+
+enum class Plugin { Input, Output };
+
+host::WebRequest RequestOf(const httplib::Request& request) {
+    host::WebRequest web;
+    web.Method = request.method;
+    web.Path = request.path;
+    return web;
+}
+
+// The descriptions of the error events logged since `before`.
+std::string ErrorsSince(const EventLog& log, std::uint64_t before) {
+    std::string text;
+    for (const LogEntry& entry : log.After(before)) {
+        if (entry.Kind != LogKind::InputError && entry.Kind != LogKind::OutputError) continue;
+        if (!text.empty()) text += "; ";
+        text += entry.Error.Procedure + ": " + entry.Error.Description + " (" +
+                std::to_string(entry.Error.Number) + ")";
+    }
+    return text;
+}
+
+PageResult PluginPage(HostServices& services, Plugin which, const host::WebRequest& request) {
+    const bool post = request.Method == "POST";
+    const char* progId = which == Plugin::Input ? kInputProgId : kOutputProgId;
+    const std::uint64_t before = services.Log.LastSequence();
+    std::string html;
+    std::int32_t result = 0;
+    if (which == Plugin::Input) {
+        auto* input = services.Plugins.Input();
+        if (input == nullptr)
+            return ErrorPage(503, "Input plug-in not running", services.Plugins.InputSlot().Problem);
+        result = post ? input->InputPostHTMLPage(html, request, 0, 0, 0)
+                      : input->InputGetHTMLPage(html, request, 0, 0, 0);
+    } else {
+        auto* output = services.Plugins.Output();
+        if (output == nullptr)
+            return ErrorPage(503, "Output plug-in not running",
+                             services.Plugins.OutputSlot().Problem);
+        result = post ? output->OutputPostHTMLPage(html, request, 0, 0, 0)
+                      : output->OutputGetHTMLPage(html, request, 0, 0, 0);
+    }
+    if (result != 1) {
+        const std::string errors = ErrorsSince(services.Log, before);
+        return ErrorPage(500, std::string(progId) + " gave no page",
+                         errors.empty() ? "The plug-in's page member returned " +
+                                              std::to_string(result) + "."
+                                        : errors);
+    }
+    // The plug-ins' pages are whole documents in their own single-byte text.
+    PageResult page;
+    page.ContentType = "text/html; charset=windows-1252";
+    page.Body = std::move(html);
+    return page;
+}
+
+std::string SlotState(const PluginSlot& slot, const char* path) {
+    if (!slot.Control)
+        return "<li>" + EscapeHtml(slot.ProgId) + ": not running (" + EscapeHtml(slot.Problem) +
+               ")</li>\r\n";
+    return "<li><a href=\"" + std::string(path) + "\">" + EscapeHtml(slot.ProgId) +
+           "</a></li>\r\n";
+}
+
+void AnswerPage(const RouteContext& context, Plugin which, host::WebRequest web,
+                httplib::Response& response) {
+    HostServices services = context.Services;
+    AnswerFromUiThread(context, response, [services, which, web = std::move(web)]() mutable {
+        return PluginPage(services, which, web);
+    });
+}
+
+void AddPluginPage(httplib::Server& server, const RouteContext& context, const char* path,
+                   Plugin which) {
+    server.Get(path, [context, which](const httplib::Request& request, httplib::Response& response) {
+        AnswerPage(context, which, RequestOf(request), response);
+    });
+    // The body is read here, not by the server: it would refuse a form above 8 KiB itself,
+    // while a page's post may be as large as any other body.
+    server.Post(path, [context, which](const httplib::Request& request, httplib::Response& response,
+                                       const httplib::ContentReader& reader) {
+        host::WebRequest web = RequestOf(request);
+        const bool whole = reader([&web](const char* data, std::size_t length) {
+            if (web.FormText.size() + length > kLargestRequestBody) return false;
+            web.FormText.append(data, length);
+            return true;
+        });
+        if (!whole) {
+            // The rest of the body is still on its way: this connection cannot carry another.
+            response.set_header("Connection", "close");
+            return Send(response, ErrorPage(413, "Request refused", "The body is too large."));
+        }
+        AnswerPage(context, which, std::move(web), response);
+    });
+}
+
+}  // namespace
+
+void AddPageRoutes(httplib::Server& server, const RouteContext& context) {
+    server.Get("/", [context](const httplib::Request&, httplib::Response& response) {
+        HostServices services = context.Services;
+        AnswerFromUiThread(context, response, [services]() mutable {
+            PageResult page;
+            page.Body = "<!DOCTYPE html>\r\n<html><head><title>Zent host</title></head><body>\r\n"
+                        "<h1>Zent host</h1>\r\n<ul>\r\n" +
+                        SlotState(services.Plugins.InputSlot(), "/input") +
+                        SlotState(services.Plugins.OutputSlot(), "/output") +
+                        "<li><a href=\"/log\">Event log</a></li>\r\n"
+                        "<li><a href=\"/host/actions\">Host actions</a></li>\r\n";
+            if (services.Sim != nullptr)
+                page.Body += "<li><a href=\"/sim/sent\">Transmissions (simulated interface)</a></li>\r\n";
+            page.Body += "</ul>\r\n</body></html>\r\n";
+            return page;
+        });
+    });
+    AddPluginPage(server, context, "/input", Plugin::Input);
+    AddPluginPage(server, context, "/output", Plugin::Output);
+}
+
+}  // namespace zent::hosting::web

@@ -1,0 +1,84 @@
+// The host actions table and its file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ConfigFixture.h"
+#include "zent/hosting/AtomicFile.h"
+#include "zent/hosting/HostActions.h"
+
+namespace zent::hosting {
+namespace {
+
+TEST(HostActionsText, ReadsTabSeparatedPairsAndSaysWhichLinesAreNot) {
+    const ParsedActions parsed = ParseHostActions(
+        "# remark\r\nTV-on\tAmp-on\r\n\nno tab here\nTV-off\tAmp-off\n\tmissing input\n");
+    ASSERT_EQ(parsed.Actions.size(), 2u);
+    EXPECT_EQ(parsed.Actions[0], (HostAction{"TV-on", "Amp-on"}));
+    EXPECT_EQ(parsed.Actions[1], (HostAction{"TV-off", "Amp-off"}));
+    ASSERT_EQ(parsed.Problems.size(), 2u);
+    EXPECT_EQ(parsed.Problems[0].rfind("line 4:", 0), 0u);
+    EXPECT_EQ(parsed.Problems[1].rfind("line 6:", 0), 0u);
+}
+
+TEST(HostActionsText, WhatIsWrittenReadsBackTheSame) {
+    const std::vector<HostAction> actions{{"A b", "C&d"}, {"A b", "E"}};
+    EXPECT_EQ(ParseHostActions(FormatHostActions(actions)).Actions, actions);
+}
+
+TEST(HostActionTable, EachChangeIsSavedAndAFreshTableReadsIt) {
+    fixture::TempFolder folder;
+    const auto file = folder.Path() / kHostActionsFileName;
+    HostActionTable table(file);
+    EXPECT_TRUE(table.Load().empty());  // no file yet: an empty table
+    table.Add({"TV-on", "Amp-on"});
+    table.Add({"TV-on", "Light-on"});
+    EXPECT_EQ(table.OutputsFor("TV-on"), (std::vector<std::string>{"Amp-on", "Light-on"}));
+    EXPECT_TRUE(table.Remove({"TV-on", "Amp-on"}));
+    EXPECT_FALSE(table.Remove({"TV-on", "Amp-on"}));
+
+    HostActionTable again(file);
+    again.Load();
+    EXPECT_EQ(again.All(), (std::vector<HostAction>{{"TV-on", "Light-on"}}));
+    // Only the file itself is in the folder: no temporary file stayed behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+}
+
+TEST(HostActionTable, ABadActionChangesNeitherTableNorFile) {
+    fixture::TempFolder folder;
+    HostActionTable table(folder.Path() / kHostActionsFileName);
+    table.Add({"TV-on", "Amp-on"});
+    const std::string before = ReadWholeFile(table.File());
+    EXPECT_THROW(table.Add({"bad\tid", "Amp-on"}), std::runtime_error);
+    EXPECT_THROW(table.Add({"", "Amp-on"}), std::runtime_error);
+    EXPECT_EQ(table.All().size(), 1u);
+    EXPECT_EQ(ReadWholeFile(table.File()), before);
+}
+
+TEST(HostActionTable, AFileThatCannotBeReplacedKeepsTheTableAsItWas) {
+    fixture::TempFolder folder;
+    const auto file = folder.Path() / kHostActionsFileName;
+    HostActionTable table(file);
+    table.Add({"TV-on", "Amp-on"});
+    // A folder now stands where the file was: the rename over it fails.
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    EXPECT_THROW(table.Add({"TV-off", "Amp-off"}), std::runtime_error);
+    EXPECT_EQ(table.All(), (std::vector<HostAction>{{"TV-on", "Amp-on"}}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+}
+
+TEST(AtomicFile, ReplacesTheWholeFileAndLeavesNoTemporaryFile) {
+    fixture::TempFolder folder;
+    const auto file = folder.Path() / "tovrel.cfg";
+    WriteFileAtomically(file, "old text that is longer");
+    WriteFileAtomically(file, "new");
+    EXPECT_EQ(ReadWholeFile(file), "new");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+    EXPECT_THROW(WriteFileAtomically(folder.Path() / "no-such-folder" / "x", "t"),
+                 std::runtime_error);
+}
+
+}  // namespace
+}  // namespace zent::hosting

@@ -1,0 +1,154 @@
+// Both real plug-ins loaded from their libraries in one host process, on one simulated
+// interface that loops what is sent back into the air, driven over HTTP on a loopback port:
+// the input road (a virtual remote press raising the mapped input event), a host action
+// firing an output event that is transmitted, the web remote's Load and Send posts, the
+// event table page, a malformed post, and many clients at once.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <nlohmann/json.hpp>
+#include <thread>
+#include <vector>
+
+#include "HostFixture.h"
+#include "zent/engine/ZentMod.h"
+#include "zent/hosting/Install.h"
+#include "zent/hosting/PluginHost.h"
+#include "zent/sim/SimKavrin.h"
+
+namespace zent::hosting {
+namespace {
+
+using nlohmann::json;
+using testing::HostThread;
+
+const char* kForm = "application/x-www-form-urlencoded";
+
+// A key of a remote as the virtual remote takes it: the stored command, sent by an engine of
+// our own on a driver of our own, as pulse/space text.
+std::string KeyPress(const std::filesystem::path& folder, const std::string& reference) {
+    sim::SimKavrin driver;
+    engine::ZentMod mod(folder, driver);
+    mod.LoadConfig();
+    mod.ReadGeneralSettings();
+    mod.SplitCommandReference(reference);
+    mod.SendCommand();
+    return sim::PulseSpaceText(sim::MarkSpaceDurations(driver.Transmissions().at(0)));
+}
+
+class RealPlugins : public ::testing::Test {
+protected:
+    fixture::TempFolder folder;
+    std::unique_ptr<HostThread> host;
+
+    void SetUp() override {
+        InstallSources sources;
+        sources.ProgramFiles = {ZENT_INPUT_LIBRARY, ZENT_OUTPUT_LIBRARY};
+        sources.DataFolder = ZENT_DATA_FOLDER;
+        const InstallReport report = InstallInto(folder.Path(), sources);
+        ASSERT_TRUE(report.Ok()) << report.Problems.front();
+        host = std::make_unique<HostThread>(testing::LoopbackOptions(folder.Path()));
+        ASSERT_TRUE(host->Started()) << host->StartError();
+    }
+
+    json AddEvent(httplib::Client& client, const std::string& fields) {
+        auto answer = client.Post("/host/events", fields, kForm);
+        EXPECT_TRUE(answer);
+        if (!answer) return {};
+        EXPECT_EQ(answer->status, 200) << answer->body;
+        return json::parse(answer->body);
+    }
+    std::size_t SentCount(httplib::Client& client) {
+        return json::parse(client.Get("/sim/sent")->body)["count"];
+    }
+};
+
+TEST_F(RealPlugins, AKeyPressRaisesTheMappedEventAndTheHostActionSendsTheOutputCommand) {
+    auto client = host->Client();
+    EXPECT_EQ(AddEvent(client, "plugin=input&id=TV-on&name=TV%20on&protocol=SONY&command=Power")["result"], 1);
+    EXPECT_EQ(AddEvent(client, "plugin=output&id=Amp-up&name=Amp&protocol=NEC&command=VolUp")["result"], 1);
+    ASSERT_EQ(client.Post("/host/actions", "input=TV-on&output=Amp-up", kForm)->status, 200);
+    const std::size_t before = SentCount(client);
+
+    auto press = client.Post("/sim/remote", KeyPress(folder.Path(), "SONY&Power"), "text/plain");
+    ASSERT_TRUE(press);
+    ASSERT_EQ(press->status, 200) << press->body;
+    std::string log;
+    ASSERT_TRUE(testing::WaitForLogEntry(client, "input-event", "TV-on", &log)) << log;
+    EXPECT_NE(log.find("\"value\":\"SONY&Power\""), std::string::npos);
+    ASSERT_TRUE(testing::WaitForLogEntry(client, "output-fired", "Amp-up", &log)) << log;
+    EXPECT_NE(log.find("result 1, host action for input event TV-on"), std::string::npos);
+
+    const auto sent = json::parse(client.Get(("/sim/sent?after=" + std::to_string(before)).c_str())->body);
+    ASSERT_EQ(sent["transmissions"].size(), 1u);
+    const auto& t = sent["transmissions"][0];
+    EXPECT_EQ(t["slotMicros"], 550);
+    EXPECT_EQ(t["line"], 0);
+    // The NEC lead-in: 16 slots of carrier, 8 without.
+    EXPECT_EQ(t["durations"][0], 8800);
+    EXPECT_EQ(t["durations"][1], 4400);
+}
+
+TEST_F(RealPlugins, TheWebRemotesLoadAndSendPosts) {
+    auto client = host->Client();
+    auto first = client.Get("/output");
+    ASSERT_TRUE(first);
+    EXPECT_NE(first->body.find("<option value=\"SONY\"  selected>SONY</option>"), std::string::npos);
+
+    auto loaded = client.Post("/output", "ProtList=NEC&LoadList=Load&CmdList=Power", kForm);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->status, 200);
+    EXPECT_NE(loaded->body.find("<option value=\"NEC\"  selected>NEC</option>"), std::string::npos);
+    EXPECT_NE(loaded->body.find("<option value=\"VolUp\" >VolUp</option>"), std::string::npos);
+    EXPECT_NE(loaded->body.find("Command List loaded"), std::string::npos);
+    EXPECT_NE(loaded->body.find("#FFFFFF"), std::string::npos);
+
+    const std::size_t before = SentCount(client);
+    auto sent = client.Post("/output", "ProtList=NEC&CmdList=VolUp&SendCmd=Send", kForm);
+    ASSERT_TRUE(sent);
+    ASSERT_EQ(sent->status, 200);
+    EXPECT_NE(sent->body.find("Command sent successfully!"), std::string::npos) << sent->body;
+    EXPECT_NE(sent->body.find("<body bgcolor=\"#00FF00\">"), std::string::npos);
+    EXPECT_EQ(SentCount(client), before + 1);
+}
+
+TEST_F(RealPlugins, AMalformedPostGetsAClearErrorPage) {
+    auto client = host->Client();
+    const std::size_t before = SentCount(client);
+    auto page = client.Post("/output", "SendCmd=Send", kForm);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 500);
+    EXPECT_NE(page->body.find("OutputZent.Zent gave no page"), std::string::npos) << page->body;
+    EXPECT_EQ(SentCount(client), before);
+}
+
+TEST_F(RealPlugins, TheEventTablePageListsTheInputEvents) {
+    auto client = host->Client();
+    AddEvent(client, "plugin=input&id=E-1&name=First&protocol=SONY&command=Power");
+    AddEvent(client, "plugin=input&id=E-2&name=Second&protocol=RC5&command=VolUp&enabled=0");
+    auto get = client.Get("/input");
+    auto post = client.Post("/input", "x=1", kForm);
+    ASSERT_TRUE(get && post);
+    EXPECT_EQ(get->status, 200);
+    EXPECT_EQ(get->body.rfind("<HTML><table border=\"1\"", 0), 0u);
+    const auto first = get->body.find(">First<");
+    const auto second = get->body.find(">Second<");
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_NE(second, std::string::npos);
+    EXPECT_LT(first, second);
+    EXPECT_NE(get->body.find(">False<"), std::string::npos);
+    // The posted page differs by one more opening header cell.
+    EXPECT_NE(post->body.find("<tr><th bordercolor=\"#000080\" bgcolor=\"#C0C0C0\"><th"), std::string::npos);
+}
+
+TEST_F(RealPlugins, ManyClientsAtOnceAreAllAnsweredOnTheUiThread) {
+    const int good = testing::AskAtOnce(*host, 8, 200, [](bool output, const httplib::Response& page) {
+        return page.body.rfind("<HTML>", 0) == 0 &&
+               page.body.find(output ? "Protocol List" : "Event Name") != std::string::npos;
+    });
+    EXPECT_EQ(good, 8 * 200);
+    EXPECT_EQ(host->Runtime().Plugins().OffThreadCalls(), 0u);
+}
+
+}  // namespace
+}  // namespace zent::hosting
