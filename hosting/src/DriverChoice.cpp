@@ -1,34 +1,51 @@
 #include "zent/hosting/DriverChoice.h"
 
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
+#include "zent/linux/LinuxDriver.h"
 #include "zent/sim/SimKavrin.h"
 
 namespace zent::hosting {
 namespace {
 
-bool Names(const std::string& choice, const std::string& kind) {
-    return choice == kind || choice.rfind(kind + ":", 0) == 0;
+ChosenDriver SimulatedDriver() {
+    auto sim = std::make_unique<sim::SimKavrin>();
+    sim->SetRealTime(true);
+    sim->SetLoopback(true);
+    ChosenDriver chosen;
+    chosen.Sim = sim.get();
+    chosen.Driver = std::move(sim);
+    return chosen;
+}
+
+linux_driver::PortMap ReadPortMap(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::invalid_argument("--port-map " + file.string() + ": cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    const linux_driver::PortMapParse parsed = linux_driver::ParsePortMap(text.str());
+    if (!parsed.Ok) throw std::invalid_argument("--port-map " + file.string() + ": " + parsed.Error);
+    return parsed.Map;
 }
 
 }  // namespace
 
-ChosenDriver MakeDriver(const std::string& choice) {
-    if (choice == "sim") {
-        auto sim = std::make_unique<sim::SimKavrin>();
-        sim->SetRealTime(true);
-        sim->SetLoopback(true);
+ChosenDriver MakeDriver(const std::string& choice, const std::optional<std::filesystem::path>& portMapFile) {
+    if (choice == "sim") return SimulatedDriver();
+    const linux_driver::DriverChoiceParse parsed = linux_driver::ParseDriverChoice(choice);
+    if (!parsed.Ok) throw std::invalid_argument("--driver " + choice + ": " + parsed.Error + ", or sim");
+    const linux_driver::PortMap ports = portMapFile ? ReadPortMap(*portMapFile) : linux_driver::PortMap{};
+    try {
         ChosenDriver chosen;
-        chosen.Sim = sim.get();
-        chosen.Driver = std::move(sim);
+        std::unique_ptr<linux_driver::LinuxKavrin> hardware = linux_driver::MakeLinuxDriver(parsed.Choice, ports);
+        chosen.Hardware = hardware.get();
+        chosen.Driver = std::move(hardware);
         return chosen;
+    } catch (const linux_driver::DriverUnavailable& e) {
+        throw std::invalid_argument("--driver " + choice + ": " + e.what());
     }
-    // The real hardware's driver plugs in here, made from the device named after the colon.
-    if (Names(choice, "tty") || Names(choice, "lirc"))
-        throw std::invalid_argument("--driver " + choice +
-                                    ": real hardware is not supported by this host yet; "
-                                    "use --driver sim (the simulated interface)");
-    throw std::invalid_argument("--driver " + choice + ": unknown driver; use --driver sim");
 }
 
 }  // namespace zent::hosting

@@ -22,13 +22,18 @@ int TimeoutValue(const std::string& text) {
 }  // namespace
 
 const char* HostUsage() {
-    return "usage: zent-host [--plugins DIR] [--listen ADDR:PORT] [--driver sim] [--headless]\n"
-           "                 [--token-file FILE] [--no-monitor] [--ui-timeout MS]\n"
+    return "usage: zent-host [--plugins DIR] [--listen ADDR:PORT] [--driver sim|tty|lirc[:DEVICE]]\n"
+           "                 [--port-map FILE] [--headless] [--token-file FILE] [--no-monitor]\n"
+           "                 [--ui-timeout MS]\n"
            "       zent-host --init [DIR]\n"
            "Loads InputZent and OutputZent from DIR (default: $XDG_DATA_HOME/zent), shows them\n"
            "in a window (or without one: --headless, or when there is no display) and serves\n"
            "their pages on ADDR:PORT (default 127.0.0.1:8080). An address that is not loopback\n"
            "needs --token-file, holding the access token each request must carry.\n"
+           "--driver sim (the default) is the simulated interface; tty is a serial receiver and\n"
+           "transmitter, COM n being /dev/ttyS<n-1> unless the port map (--port-map, or\n"
+           "DIR/ports.txt) names another device (\"COM 3 = /dev/ttyUSB0\"); lirc is the kernel\n"
+           "infrared device /dev/lirc0 (lirc:/dev/lirc1 for another).\n"
            "--init installs the plug-ins, tovrel.cfg, both databases, the icons and the help\n"
            "page into DIR without overwriting any file a person may have changed.\n";
 }
@@ -60,6 +65,7 @@ HostOptions ParseHostOptions(const std::vector<std::string>& arguments,
             if (!listen) throw std::invalid_argument("--listen takes ADDR:PORT, not " + text);
             options.Listen = *listen;
         } else if (a == "--driver") options.Driver = value();
+        else if (a == "--port-map") options.PortMapFile = value();
         else if (a == "--headless") options.Headless = true;
         else if (a == "--token-file") options.TokenFile = value();
         else if (a == "--no-monitor") options.Monitor = false;

@@ -4,6 +4,7 @@
 
 #include "zent/driver/Kavrin.h"
 #include "zent/host/PluginEntry.h"
+#include "zent/linux/LinuxKavrin.h"
 #include "zent/hosting/PluginHost.h"
 #include "zent/hosting/UiThread.h"
 #include "zent/hosting/WebServer.h"
@@ -19,12 +20,21 @@ std::optional<std::string> TokenOf(const HostOptions& options) {
     return token;
 }
 
+// The port map named on the command line, else the one in the plug-in folder if it is there.
+std::optional<std::filesystem::path> PortMapOf(const HostOptions& options) {
+    if (options.PortMapFile) return options.PortMapFile;
+    const std::filesystem::path beside = options.PluginFolder / kPortMapFileName;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(beside, error)) return beside;
+    return std::nullopt;
+}
+
 }  // namespace
 
 HostRuntime::HostRuntime(const HostOptions& options)
     : m_options(options),
       m_token(TokenOf(options)),
-      m_driver(MakeDriver(options.Driver)),
+      m_driver(MakeDriver(options.Driver, PortMapOf(options))),
       m_actions(options.PluginFolder / kHostActionsFileName) {}
 
 HostRuntime::~HostRuntime() { Stop(); }
@@ -66,6 +76,14 @@ void HostRuntime::Start(ui::UiHost& ui, UiThread& uiThread) {
     platform.LibraryFolder = m_options.PluginFolder;
     platform.HostAddress = m_server->BaseAddress();
     m_plugins->Start(platform, m_options.Monitor);
+    ReportHardwareProblem();
+}
+
+void HostRuntime::ReportHardwareProblem() {
+    // A serial port is opened only when a plug-in starts: what went wrong is said at once.
+    if (m_driver.Hardware == nullptr) return;
+    const std::string problem = m_driver.Hardware->OpenProblem();
+    if (!problem.empty()) m_log.AddNote("driver " + m_options.Driver + ": " + problem);
 }
 
 void HostRuntime::Stop() {

@@ -135,13 +135,15 @@ TEST(HostProgram, SigtermDuringASendEndsCleanlyWithEveryFileIntact) {
         EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
 }
 
-TEST(HostProgram, RefusesARealDriverItDoesNotHaveAndANonLoopbackAddressWithoutToken) {
+TEST(HostProgram, RefusesAMissingInfraredDeviceAndANonLoopbackAddressWithoutToken) {
     fixture::TempFolder folder;
     const fs::path output = folder.Path() / "out.txt";
     {
-        HostProcess host({"--plugins", folder.Path().string(), "--headless", "--driver", "tty:/dev/ttyS0"}, output);
+        const std::string device = (folder.Path() / "lirc7").string();
+        HostProcess host({"--plugins", folder.Path().string(), "--headless", "--driver", "lirc:" + device}, output);
         EXPECT_EQ(host.Wait(20s), 2);
-        EXPECT_NE(Text(output).find("real hardware is not supported by this host yet"), std::string::npos);
+        EXPECT_NE(Text(output).find("cannot open " + device + ": No such file or directory"), std::string::npos)
+            << Text(output);
     }
     {
         HostProcess host({"--plugins", folder.Path().string(), "--headless", "--listen", "0.0.0.0:0"}, output);

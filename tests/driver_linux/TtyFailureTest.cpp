@@ -79,6 +79,18 @@ TEST(TtyUnusablePort, AFailedOpenKeepsThePortInUse) {
     EXPECT_EQ(kavrin.PortInUse(), 1);
 }
 
+TEST(TtyUnusablePort, TheOpenProblemOutlivesLaterFailuresAndGoesOnceAPortOpens) {
+    testing::Pty terminal;
+    TtyKavrin kavrin(PortMap{{{1, terminal.SlaveName()}, {2, "/nonexistent/ttyUSB9"}}});
+    EXPECT_EQ(kavrin.OpenProblem(), "");
+    EXPECT_EQ(kavrin.OpenCom(2), 0);
+    EXPECT_EQ(kavrin.RTS(1), 0);  // the plug-ins go on calling without a port
+    EXPECT_EQ(kavrin.LastError(), "RTS: no serial port is open");
+    EXPECT_EQ(kavrin.OpenProblem(), "cannot open COM 2 (/nonexistent/ttyUSB9): No such file or directory");
+    ASSERT_EQ(kavrin.OpenCom(1), 1);
+    EXPECT_EQ(kavrin.OpenProblem(), "");
+}
+
 TEST(TtyUnusablePort, APseudoTerminalIsAUsablePort) {
     testing::Pty terminal;
     EXPECT_EQ(SerialPortProblem(PortMap{{{kPort, terminal.SlaveName()}}}, kPort), "");

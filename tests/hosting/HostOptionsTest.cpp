@@ -1,7 +1,13 @@
 // The host program's command line and its default folder.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
 #include <stdexcept>
+
+#include "ConfigFixture.h"
+#include "zent/linux/LinuxKavrin.h"
+#include "zent/sim/SimKavrin.h"
 
 #include "zent/hosting/DriverChoice.h"
 #include "zent/hosting/HostOptions.h"
@@ -57,18 +63,60 @@ TEST(HostOptions, RefusesWhatItDoesNotKnow) {
     EXPECT_THROW(ParseHostOptions({}, {}), std::invalid_argument);  // no HOME, no folder
 }
 
-TEST(DriverChoice, OnlyTheSimulatorIsBuiltInSoFar) {
+TEST(HostOptions, PortMapIsOptional) {
+    EXPECT_FALSE(ParseHostOptions({}, kHome).PortMapFile);
+    EXPECT_EQ(ParseHostOptions({"--driver", "tty", "--port-map", "/etc/z/ports"}, kHome).PortMapFile,
+              "/etc/z/ports");
+    EXPECT_THROW(ParseHostOptions({"--port-map"}, kHome), std::invalid_argument);
+}
+
+TEST(DriverChoice, TheSimulatorLoopsInRealTime) {
     const ChosenDriver sim = MakeDriver("sim");
     EXPECT_NE(sim.Sim, nullptr);
-    for (const char* choice : {"tty", "tty:/dev/ttyS0", "lirc", "lirc:/dev/lirc0"}) {
+    EXPECT_EQ(sim.Hardware, nullptr);
+    EXPECT_EQ(sim.Driver.get(), static_cast<driver::Kavrin*>(sim.Sim));
+}
+
+// A serial port is not opened before a plug-in asks for it, so the choice itself succeeds
+// on a machine without one; the mapped device is the one then tried.
+TEST(DriverChoice, SerialDriverTriesTheMappedDeviceWhenAPortIsOpened) {
+    fixture::TempFolder folder;
+    const std::filesystem::path map = folder.Path() / "ports.txt";
+    std::ofstream(map) << "# the adapter\nCOM 3 = " << (folder.Path() / "no-such-tty").string() << "\n";
+    const ChosenDriver tty = MakeDriver("tty", map);
+    ASSERT_NE(tty.Hardware, nullptr);
+    EXPECT_EQ(tty.Sim, nullptr);
+    EXPECT_NE(tty.Driver->OpenCom(3), 1);
+    EXPECT_NE(tty.Hardware->LastError().find("no-such-tty"), std::string::npos) << tty.Hardware->LastError();
+    EXPECT_NE(tty.Hardware->LastError().find("No such file or directory"), std::string::npos);
+}
+
+TEST(DriverChoice, RefusesWhatCannotBeServedSayingWhy) {
+    fixture::TempFolder folder;
+    const std::filesystem::path badMap = folder.Path() / "bad-ports.txt";
+    std::ofstream(badMap) << "COM 3 = /dev/ttyUSB0\nCOM 3 = /dev/ttyUSB1\n";
+    const std::string missingDevice = (folder.Path() / "lirc9").string();
+    struct Case {
+        std::string Choice;
+        std::optional<std::filesystem::path> PortMap;
+        std::string Says;
+    };
+    const std::vector<Case> cases{
+        {"usb", std::nullopt, "unknown driver"},
+        {"lirc:dev/lirc1", std::nullopt, "absolute path"},
+        {"lirc:" + missingDevice, std::nullopt, "cannot open " + missingDevice + ": No such file or directory"},
+        {"lirc:" + folder.Path().string(), std::nullopt, folder.Path().string()},
+        {"tty", badMap, "line 2"},
+        {"tty", folder.Path() / "absent.txt", "cannot be read"},
+    };
+    for (const Case& c : cases) {
         try {
-            MakeDriver(choice);
-            ADD_FAILURE() << choice << " was accepted";
+            MakeDriver(c.Choice, c.PortMap);
+            ADD_FAILURE() << c.Choice << " was accepted";
         } catch (const std::invalid_argument& e) {
-            EXPECT_NE(std::string(e.what()).find("not supported by this host yet"), std::string::npos);
+            EXPECT_NE(std::string(e.what()).find(c.Says), std::string::npos) << c.Choice << ": " << e.what();
         }
     }
-    EXPECT_THROW(MakeDriver("usb"), std::invalid_argument);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <thread>
 #include <vector>
@@ -148,6 +149,33 @@ TEST_F(RealPlugins, ManyClientsAtOnceAreAllAnsweredOnTheUiThread) {
     });
     EXPECT_EQ(good, 8 * 200);
     EXPECT_EQ(host->Runtime().Plugins().OffThreadCalls(), 0u);
+}
+
+// On real hardware whose port is missing, the host still starts both plug-ins, says at once
+// which device could not be opened and why, and offers no simulator routes.
+TEST(RealPluginsOnHardware, AMissingSerialPortIsReportedAtStartUp) {
+    fixture::TempFolder folder;
+    InstallSources sources;
+    sources.ProgramFiles = {ZENT_INPUT_LIBRARY, ZENT_OUTPUT_LIBRARY};
+    sources.DataFolder = ZENT_DATA_FOLDER;
+    ASSERT_TRUE(InstallInto(folder.Path(), sources).Ok());
+    const std::string device = (folder.Path() / "ttyUSB-unplugged").string();
+    std::ofstream(folder.Path() / kPortMapFileName) << "COM 1 = " << device << "\n";
+    HostOptions options = testing::LoopbackOptions(folder.Path());
+    options.Driver = "tty";
+    HostThread host(options);
+    ASSERT_TRUE(host.Started()) << host.StartError();
+
+    auto client = host.Client();
+    const auto log = client.Get("/log");
+    ASSERT_TRUE(log);
+    EXPECT_NE(log->body.find("driver tty: cannot open COM 1 (" + device + "): No such file or directory"),
+              std::string::npos) << log->body;
+    EXPECT_EQ(client.Get("/sim/sent")->status, 404);
+    EXPECT_EQ(client.Get("/")->body.find("/sim/sent"), std::string::npos);
+    const auto status = client.Get("/host/status");
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->status, 200);
 }
 
 }  // namespace

@@ -37,19 +37,16 @@ TtyPort* TtyKavrin::UsablePort(const char* call) {
 
 std::int32_t TtyKavrin::OpenCom(std::int32_t port) {
     const std::string path = m_ports.DevicePath(port);
-    if (path.empty()) {
-        SetLastError("COM " + std::to_string(port) + " does not exist: ports are COM 1 to COM 30");
-        return 0;
+    if (path.empty()) return FailOpen("COM " + std::to_string(port) + " does not exist: ports are COM 1 to COM 30");
+    if (m_port && m_port->Number == port && !m_port->Port->Vanished()) {
+        m_openProblem.clear();
+        return 1;
     }
-    if (m_port && m_port->Number == port && !m_port->Port->Vanished()) return 1;
     // The port in use is given up first: a port map may name one device twice.
     if (m_port && m_ports.DevicePath(m_port->Number) == path) m_port.reset();
     std::string why;
     std::unique_ptr<SerialPort> serial = SerialPort::Open(path, why);
-    if (!serial) {
-        SetLastError("cannot open " + PortName(port) + ": " + why);
-        return 0;
-    }
+    if (!serial) return FailOpen("cannot open " + PortName(port) + ": " + why);
     auto opened = std::make_unique<TtyPort>();
     opened->Number = port;
     opened->Name = PortName(port);
@@ -64,8 +61,17 @@ std::int32_t TtyKavrin::OpenCom(std::int32_t port) {
         opened->Watcher = std::make_unique<CarrierWatcher>(*opened->Lines, opened->Log, opened->Name);
     }
     m_port = std::move(opened);
+    m_openProblem.clear();
     return 1;
 }
+
+std::int32_t TtyKavrin::FailOpen(std::string why) {
+    m_openProblem = why;
+    SetLastError(std::move(why));
+    return 0;
+}
+
+std::string TtyKavrin::OpenProblem() const { return m_openProblem; }
 
 std::int32_t TtyKavrin::JustOpenCom(std::int32_t port) {
     if (m_port && m_port->Number == port) return 1;

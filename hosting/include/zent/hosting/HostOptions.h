@@ -1,6 +1,6 @@
 // The host program's command line:
-//   zent-host [--plugins DIR] [--listen ADDR:PORT] [--driver sim] [--headless]
-//             [--token-file FILE] [--no-monitor] [--ui-timeout MS]
+//   zent-host [--plugins DIR] [--listen ADDR:PORT] [--driver sim|tty|lirc[:DEVICE]]
+//             [--port-map FILE] [--headless] [--token-file FILE] [--no-monitor] [--ui-timeout MS]
 //   zent-host --init [DIR]
 #pragma once
 
@@ -18,6 +18,8 @@ struct HostOptions {
     std::filesystem::path PluginFolder;   // where the install step put the plug-ins
     ListenAddress Listen;
     std::string Driver = "sim";
+    // Which device is COM n for --driver tty; without it, DIR/ports.txt when that is there.
+    std::optional<std::filesystem::path> PortMapFile;
     bool Headless = false;
     std::optional<std::string> TokenFile;
     bool Monitor = true;

@@ -29,7 +29,7 @@ class WebServer;
 
 class HostRuntime {
 public:
-    // Throws std::invalid_argument (driver choice, token file) with the person's message.
+    // Throws std::invalid_argument (driver choice, port map, token file) with the person's message.
     explicit HostRuntime(const HostOptions& options);
     ~HostRuntime();
 
@@ -51,6 +51,8 @@ public:
     std::vector<std::string> PageAddresses() const;
 
 private:
+    void ReportHardwareProblem();
+
     HostOptions m_options;
     std::optional<std::string> m_token;
     ChosenDriver m_driver;

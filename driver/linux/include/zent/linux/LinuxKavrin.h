@@ -22,6 +22,10 @@ public:
     // The latest failure as a sentence ("cannot open COM 3 (/dev/ttyUSB0): No such file or
     // directory"); empty while nothing has failed.
     std::string LastError() const;
+    // Why the device this driver stands for could not be opened the last time it was tried;
+    // empty when it is open, or was never tried. Later calls that fail for want of it do not
+    // hide the cause, as they do in LastError.
+    virtual std::string OpenProblem() const { return {}; }
 
     // Sleeps on the monotonic clock until the instant `micros` from the call.
     std::int32_t uDelay(std::int32_t micros) final;

@@ -79,7 +79,11 @@ public:
     std::int32_t DTR(std::int32_t state) override;
     std::int32_t DCD() override;
 
+    // Why the latest OpenCom failed; empty once one succeeded.
+    std::string OpenProblem() const override;
+
 private:
+    std::int32_t FailOpen(std::string why);
     std::int32_t SetModemLine(int bit, std::int32_t state, const char* name);
     std::int32_t Monitor(std::string& buffer, std::int32_t procDelay, bool carrierWhenHigh);
     std::int16_t Record(std::string& buffer, std::int32_t procDelay, std::int32_t length,
@@ -96,6 +100,7 @@ private:
     std::int32_t m_mode = driver::kModeInfrared;
     SendTiming m_lastSend;
     std::unique_ptr<TtyPort> m_port;
+    std::string m_openProblem;  // set and read on the caller's thread, as OpenCom is
 };
 
 }  // namespace zent::linux_driver
