@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../engine_decode/AirBench.h"
 #include "zent/engine/DecodeSteps.h"
 #include "zent/engine/ZentMod.h"
 #include "zent/sim/SimKavrin.h"
@@ -13,16 +14,7 @@ namespace {
 
 using sim::LineCall;
 
-// A NEC frame as a remote sends it: lead-in 9 ms / 4.5 ms, 32 bits, end mark.
-std::vector<std::int32_t> NecFrame(const std::string& bits) {
-    std::vector<std::int32_t> d = {9000, 4500};
-    for (char b : bits) {
-        d.push_back(560);
-        d.push_back(b == '1' ? 1690 : 560);
-    }
-    d.push_back(560);
-    return d;
-}
+using testing::NecFrame;
 
 const std::string kNecCode = "00000000111111110001000011101111";
 

@@ -88,6 +88,21 @@ public:
     ZentMod Engine;
 };
 
+// The test protocols without their [General] section, for a configuration of one's own.
+inline std::string TestProtocolSections() { return kTestProtocols.substr(kTestProtocols.find("[NEC]")); }
+
+// One NEC frame as a remote sends it, without repetition: lead-in 9 ms / 4.5 ms, 32 or any
+// other number of bits, end mark.
+inline std::vector<std::int32_t> NecFrame(const std::string& bits) {
+    std::vector<std::int32_t> durations = {9000, 4500};
+    for (char bit : bits) {
+        durations.push_back(560);
+        durations.push_back(bit == '1' ? 1690 : 560);
+    }
+    durations.push_back(560);
+    return durations;
+}
+
 inline std::int64_t TotalMicros(const std::vector<std::int32_t>& durations) {
     std::int64_t total = 0;
     for (std::int32_t d : durations) total += d;

@@ -80,7 +80,7 @@ private:
 
 // The configuration of the tests' remotes under the given [General] keys.
 inline std::string TestConfig(const fixture::GeneralKeys& keys) {
-    return fixture::GeneralSection(keys) + kTestProtocols.substr(kTestProtocols.find("[NEC]"));
+    return fixture::GeneralSection(keys) + engine::testing::TestProtocolSections();
 }
 
 inline fixture::GeneralKeys QuietKeys() {

@@ -116,7 +116,7 @@ TEST_F(ReceiveMonitorTest, CodesTheMonitorIgnores) {
         const char* reference;  // the row that names the command
     };
     const std::string general = fixture::GeneralSection(Keys("1", "0"));
-    const std::string remotes = testing::kTestProtocols.substr(testing::kTestProtocols.find("[NEC]"));
+    const std::string remotes = engine::testing::TestProtocolSections();
     const Case cases[] = {
         {"stored only in the first 100 characters",
          std::string("[Head]\r\nG") + kNecVolUp + ",VolUp\r\n" + general +

@@ -20,8 +20,7 @@ namespace zent::manager::testing {
 
 // The [General] section given, then the NEC, SONY, RC5, QUICKREP and Template protocols.
 inline std::string ConfigWith(const fixture::GeneralKeys& keys) {
-    const std::string& protocols = engine::testing::kTestProtocols;
-    return fixture::GeneralSection(keys) + protocols.substr(protocols.find("[NEC]"));
+    return fixture::GeneralSection(keys) + engine::testing::TestProtocolSections();
 }
 
 inline fixture::GeneralKeys QuietKeys() {
@@ -31,16 +30,7 @@ inline fixture::GeneralKeys QuietKeys() {
     return keys;
 }
 
-// One NEC frame without repetition: leader, 32 or any other number of bits, final mark.
-inline std::vector<std::int32_t> NecFrame(const std::string& bits) {
-    std::vector<std::int32_t> durations = {9000, 4500};
-    for (char bit : bits) {
-        durations.push_back(560);
-        durations.push_back(bit == '1' ? 1690 : 560);
-    }
-    durations.push_back(560);
-    return durations;
-}
+using engine::testing::NecFrame;
 
 // One SONY frame: leader, then a space and a mark of one (0) or two (1) units per bit.
 inline std::vector<std::int32_t> SonyFrame(const std::string& bits) {
