@@ -4,6 +4,7 @@
 #include <string>
 
 #include "WebRouting.h"
+#include "zent/host/HtmlText.h"
 #include "zent/host/IHalvaneInputPLugin.h"
 #include "zent/host/IHalvaneOutputPlugin.h"
 #include "zent/hosting/EventLog.h"
@@ -11,6 +12,9 @@
 #include "zent/hosting/WebSecurity.h"
 
 namespace zent::hosting::web {
+
+using host::HtmlEscaped;
+
 namespace {
 
 enum class Plugin { Input, Output };
@@ -70,9 +74,9 @@ PageResult PluginPage(HostServices& services, Plugin which, const host::WebReque
 
 std::string SlotState(const PluginSlot& slot, const char* path) {
     if (!slot.Control)
-        return "<li>" + EscapeHtml(slot.ProgId) + ": not running (" + EscapeHtml(slot.Problem) +
+        return "<li>" + HtmlEscaped(slot.ProgId) + ": not running (" + HtmlEscaped(slot.Problem) +
                ")</li>\r\n";
-    return "<li><a href=\"" + std::string(path) + "\">" + EscapeHtml(slot.ProgId) +
+    return "<li><a href=\"" + std::string(path) + "\">" + HtmlEscaped(slot.ProgId) +
            "</a></li>\r\n";
 }
 

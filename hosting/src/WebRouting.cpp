@@ -3,32 +3,20 @@
 #include <exception>
 #include <memory>
 
+#include "zent/host/HtmlText.h"
 #include "zent/hosting/UiThread.h"
 
 namespace zent::hosting::web {
 
-std::string EscapeHtml(const std::string& text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '&': escaped += "&amp;"; break;
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '"': escaped += "&quot;"; break;
-            case '\'': escaped += "&#39;"; break;
-            default: escaped += c;
-        }
-    }
-    return escaped;
-}
+using host::HtmlEscaped;
+
 
 PageResult ErrorPage(int status, const std::string& title, const std::string& text) {
     PageResult page;
     page.Status = status;
-    page.Body = "<!DOCTYPE html>\r\n<html><head><title>" + EscapeHtml(title) +
-                "</title></head><body>\r\n<h1>" + EscapeHtml(title) + "</h1>\r\n<p>" +
-                EscapeHtml(text) + "</p>\r\n<p><a href=\"/\">Zent host</a></p>\r\n</body></html>\r\n";
+    page.Body = "<!DOCTYPE html>\r\n<html><head><title>" + HtmlEscaped(title) +
+                "</title></head><body>\r\n<h1>" + HtmlEscaped(title) + "</h1>\r\n<p>" +
+                HtmlEscaped(text) + "</p>\r\n<p><a href=\"/\">Zent host</a></p>\r\n</body></html>\r\n";
     return page;
 }
 

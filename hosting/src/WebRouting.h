@@ -28,7 +28,6 @@ struct PageResult {
 void AnswerFromUiThread(const RouteContext& context, httplib::Response& response,
                         std::function<PageResult()> call);
 
-std::string EscapeHtml(const std::string& text);
 PageResult ErrorPage(int status, const std::string& title, const std::string& text);
 void Send(httplib::Response& response, const PageResult& page);
 void SendJson(httplib::Response& response, int status, const std::string& json);

@@ -1,9 +1,13 @@
 #include "zent/input/EventTablePage.h"
 
 #include "zent/events/EventListRow.h"
+#include "zent/host/HtmlText.h"
 #include "zent/ui/ListView.h"
 
 namespace zent::input {
+
+using host::HtmlEscaped;
+
 namespace {
 
 constexpr const char* kCrLf = "\r\n";
@@ -47,21 +51,6 @@ void AddDataRow(std::string& page, const ui::ListItem& row) {
 }
 
 }  // namespace
-
-std::string HtmlEscaped(const std::string& text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&': escaped += "&amp;"; break;
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '"': escaped += "&quot;"; break;
-            default: escaped += c;
-        }
-    }
-    return escaped;
-}
 
 std::string EventTablePage(const ui::ListView& table, PageRequest request) {
     std::string page = "<HTML>";

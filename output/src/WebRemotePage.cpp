@@ -8,8 +8,12 @@
 #include "zent/engine/SendStatus.h"
 #include "zent/engine/SectionReader.h"
 #include "zent/engine/ZentMod.h"
+#include "zent/host/HtmlText.h"
 
 namespace zent::output {
+
+using host::HtmlEscaped;
+
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
@@ -103,22 +107,6 @@ std::string Page(const engine::ZentMod& engine, const std::string& commandProtoc
 }  // namespace
 
 PostError::~PostError() = default;
-
-std::string HtmlEscaped(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c; break;
-        }
-    }
-    return out;
-}
 
 std::string OptionLine(const std::string& name, bool selected) {
     const std::string shown = HtmlEscaped(name);

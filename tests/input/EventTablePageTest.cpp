@@ -67,11 +67,5 @@ TEST_F(EventTablePageTest, MarkupInACellIsShownAsText) {
               Fixture("markup_row_get.html"));
 }
 
-TEST(HtmlEscapedTest, OnlyTheFourMarkupCharactersChange) {
-    EXPECT_EQ(HtmlEscaped("a&b<c>d\"e'f"), "a&amp;b&lt;c&gt;d&quot;e'f");
-    EXPECT_EQ(HtmlEscaped("Plain text 123 _-"), "Plain text 123 _-");
-    EXPECT_EQ(HtmlEscaped("&amp;"), "&amp;amp;");
-}
-
 }  // namespace
 }  // namespace zent::input

@@ -14,7 +14,4 @@ enum class PageRequest { Get, Post };
 // The whole page, lines ended by CR LF.
 std::string EventTablePage(const ui::ListView& table, PageRequest request);
 
-// '&', '<', '>' and '"' as entities; every other character unchanged.
-std::string HtmlEscaped(const std::string& text);
-
 }  // namespace zent::input

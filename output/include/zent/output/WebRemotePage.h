@@ -15,9 +15,6 @@ namespace zent::engine { class ZentMod; }
 
 namespace zent::output {
 
-// The text with &, <, >, " and ' written as character references.
-std::string HtmlEscaped(std::string_view text);
-
 // The option line of one name, marked selected or not; ends with CR LF.
 std::string OptionLine(const std::string& name, bool selected);
 // Every section after [General] up to [END], in file order.
