@@ -9,6 +9,7 @@
 
 #include "NewProtocolEntry.h"
 #include "zent/engine/ConfigText.h"
+#include "zent/engine/ProtocolSectionText.h"
 #include "zent/engine/ZentMod.h"
 #include "zent/host/Failure.h"
 
@@ -165,9 +166,9 @@ void NewProtocol::CreateButton_Click() {
 bool NewProtocol::Confirmed(const engine::ProtocolDefinition& def) {
     const std::string question =
         Editing() ? "The new parameters of the selected protocol are:" + kLineBreak +
-                        ParameterBlockText(def) + kLineBreak + kLineBreak + "Do you want to save it?"
+                        engine::ProtocolParameterLines(def) + kLineBreak + kLineBreak + "Do you want to save it?"
                   : "A new protocol with the following parameters will be created:" + kLineBreak +
-                        NewSectionText(def) + kLineBreak + "Do you want to save it?";
+                        engine::NewProtocolSectionText(def) + kLineBreak + "Do you want to save it?";
     return Host().MsgBox(question, ui::MsgBoxButtons::YesNo) == ui::MsgBoxResult::Yes;
 }
 

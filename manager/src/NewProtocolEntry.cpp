@@ -16,7 +16,6 @@ constexpr std::size_t kShortestName = 3;
 constexpr std::size_t kLongestName = 12;
 // REPEAT and GREPEAT above this are gaps in slots; GREPEAT 0 or 1 is a mode of its own.
 constexpr std::int16_t kShortestGap = 16;
-constexpr std::string_view kPlaceholderCommand = "G10,EMPTY";
 
 bool IsBinary(std::string_view pattern) {
     return std::all_of(pattern.begin(), pattern.end(), [](char c) { return c == '0' || c == '1'; });
@@ -101,20 +100,6 @@ CheckedProtocol CheckProtocolBoxes(const ProtocolBoxes& boxes, bool isNew,
     def.Bit0 = boxes.Bit0;
     def.Bit1 = boxes.Bit1;
     return checked;
-}
-
-std::string ParameterBlockText(const engine::ProtocolDefinition& def) {
-    const std::string crlf(engine::kCrLf);
-    return "# " + def.Description + crlf + "GPROTO=" + std::to_string(def.Gproto) + crlf +
-           "SENDPLS=" + std::to_string(def.SendPls) + crlf + "REPEAT=" + std::to_string(def.Repeat) +
-           crlf + "BITG= " + def.BitG + crlf + "BIT0= " + def.Bit0 + crlf + "BIT1= " + def.Bit1 +
-           crlf + "GREPEAT=" + std::to_string(def.GRepeat);
-}
-
-std::string NewSectionText(const engine::ProtocolDefinition& def) {
-    const std::string crlf(engine::kCrLf);
-    return crlf + "[" + def.Name + "]" + crlf + ParameterBlockText(def) + crlf + crlf +
-           std::string(kPlaceholderCommand) + crlf;
 }
 
 }  // namespace zent::manager

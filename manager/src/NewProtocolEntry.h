@@ -60,10 +60,4 @@ CheckedProtocol CheckProtocolBoxes(const ProtocolBoxes& boxes, bool isNew,
 // 0 when there is none, std::nullopt when it does not fit in 16 bits.
 std::optional<std::int16_t> FieldNumber(std::string_view text);
 
-// The texts the person confirms, laid out as the writer edits write them: the whole new
-// section (from its leading line break through the placeholder command's line break), and an
-// edited section's description and key lines.
-std::string NewSectionText(const engine::ProtocolDefinition& def);
-std::string ParameterBlockText(const engine::ProtocolDefinition& def);
-
 }  // namespace zent::manager

@@ -2,28 +2,19 @@
 // edit is built whole and assigned at once, so an overflow leaves ConfigText untouched; an
 // edit whose saved file would be too long to load again is refused the same way.
 #include "SectionScan.h"
+#include "zent/engine/ProtocolSectionText.h"
 #include "zent/engine/ZentMod.h"
 
 namespace zent::engine {
 namespace {
 
 constexpr std::string_view kTemplateName = "Template";
-constexpr std::string_view kPlaceholderCommand = "G10,EMPTY";
 
 bool IsReservedSection(std::string_view name) {
     return SameText(name, kTemplateName) || SameText(name, "General") || SameText(name, "END");
 }
 
 Position ToPosition(std::size_t offset) { return CheckedPosition(static_cast<long long>(offset) + 1); }
-
-// "# description" and the seven key lines, without a line end after the GREPEAT value.
-std::string ParameterLines(const ProtocolDefinition& def) {
-    const std::string crlf(kCrLf);
-    return "# " + def.Description + crlf + "GPROTO=" + std::to_string(def.Gproto) + crlf +
-           "SENDPLS=" + std::to_string(def.SendPls) + crlf + "REPEAT=" + std::to_string(def.Repeat) +
-           crlf + "BITG= " + def.BitG + crlf + "BIT0= " + def.Bit0 + crlf + "BIT1= " + def.Bit1 +
-           crlf + "GREPEAT=" + std::to_string(def.GRepeat);
-}
 
 // 0-based offset of the '[' that opens the section, or npos (searched after [General]).
 std::size_t SectionOpening(std::string_view text, std::string_view name) {
@@ -43,10 +34,7 @@ bool ZentMod::AddProtocolSection(const ProtocolDefinition& def) {
     // The CR that ends the line before [Template].
     const std::size_t cr = ConfigText.rfind('\r', static_cast<std::size_t>(t) - 4);
     if (cr == std::string::npos) return false;
-    const std::string crlf(kCrLf);
-    const std::string section = crlf + SectionHeader(def.Name) + crlf + ParameterLines(def) + crlf +
-                                crlf + std::string(kPlaceholderCommand) + crlf;
-    ConfigText = Savable(InsertText(ConfigText, section, ToPosition(cr)));
+    ConfigText = Savable(InsertText(ConfigText, NewProtocolSectionText(def), ToPosition(cr)));
     return true;
 }
 
@@ -65,7 +53,7 @@ bool ZentMod::ChangeProtocolBlock(const std::string& name, const ProtocolDefinit
     const std::size_t cr = ConfigText.find('\r', static_cast<std::size_t>(grepeat) - 1);
     if (cr == std::string::npos) return false;
     const std::string cut = CutText(ConfigText, ToPosition(first + 1), ToPosition(cr - 1));
-    ConfigText = Savable(InsertText(cut, ParameterLines(def), ToPosition(first + 1)));
+    ConfigText = Savable(InsertText(cut, ProtocolParameterLines(def), ToPosition(first + 1)));
     return true;
 }
 
