@@ -2,6 +2,7 @@
 // capture: a clear reason and no hang.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -89,6 +90,24 @@ TEST(LircVanishingDevice, AMonitorUnderWayStopsWhenTheDeviceGoes) {
     ASSERT_TRUE(testing::CameBack(monitor)) << "the capture hung";
     EXPECT_EQ(monitor.get(), 0);
     EXPECT_NE(bench.Kavrin->LastError().find("went away"), std::string::npos);
+}
+
+// Nobody reads the stand-in device, so it fills up. The host's UI thread comes to IRSend with
+// errno left at EAGAIN by whatever read an empty non-blocking descriptor last (its event
+// loop does that all the time).
+TEST(LircVanishingDevice, ASendToADeviceThatTakesNoMoreEndsWithTheReason) {
+    LircOptions options;
+    options.WriteTimeoutMs = 100;
+    LircBench bench(testing::kFullFeatures, options);
+    auto send = std::async(std::launch::async, [&bench] {
+        errno = EAGAIN;
+        const std::string slots(20'000, '\xAA');  // 160 000 one-slot marks and spaces
+        return bench.Kavrin->IRSend(slots, static_cast<std::int32_t>(slots.size()), 1, 0);
+    });
+    ASSERT_TRUE(testing::CameBack(send)) << "the send hung";
+    EXPECT_EQ(send.get(), 0);
+    EXPECT_EQ(bench.Kavrin->LastError(),
+              std::string("cannot send through ") + testing::kDeviceName + ": the device takes no data");
 }
 
 }  // namespace

@@ -20,8 +20,6 @@ namespace {
 // The kernel takes at most this many durations a write (older kernels; newer take more). A
 // write ends on a pulse, so the count is odd.
 constexpr std::size_t kMostDurationsPerWrite = 511;
-// How long a write may wait for the device to take the data.
-constexpr int kWriteTimeoutMs = 2000;
 
 }  // namespace
 
@@ -34,12 +32,18 @@ bool LircKavrin::WriteDurations(const std::vector<std::int32_t>& durations) {
         const char* data = reinterpret_cast<const char*>(values.data());
         std::size_t left = values.size() * sizeof(std::uint32_t);
         while (left > 0) {
-            const int ready = PollFor(m_fd, POLLOUT, kWriteTimeoutMs);
-            const ssize_t written = ready > 0 ? ::write(m_fd, data, left) : -1;
-            if (written < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-            if (written <= 0) {
+            // errno is read only right after the call that failed: an EAGAIN left by an
+            // earlier read must not turn a device that takes nothing into an endless retry.
+            const int ready = PollFor(m_fd, POLLOUT, m_options.WriteTimeoutMs);
+            if (ready <= 0) {
                 SetLastError("cannot send through " + m_path + ": " +
                              (ready == 0 ? std::string("the device takes no data") : ErrnoText(errno)));
+                return false;
+            }
+            const ssize_t written = ::write(m_fd, data, left);
+            if (written < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+            if (written <= 0) {
+                SetLastError("cannot send through " + m_path + ": " + ErrnoText(errno));
                 return false;
             }
             data += written;

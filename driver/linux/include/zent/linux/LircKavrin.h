@@ -46,6 +46,7 @@ struct LircOptions {
     // words that cover it.
     std::int64_t GraceMicros = 25'000;
     std::uint32_t CarrierHz = 38'000;
+    int WriteTimeoutMs = 2000;  // how long IRSend waits for the device to take more data
 };
 
 class LircKavrin : public LinuxKavrin {
