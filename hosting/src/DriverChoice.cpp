@@ -1,7 +1,5 @@
 #include "zent/hosting/DriverChoice.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "zent/linux/LinuxDriver.h"
@@ -21,11 +19,7 @@ ChosenDriver SimulatedDriver() {
 }
 
 linux_driver::PortMap ReadPortMap(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::invalid_argument("--port-map " + file.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    const linux_driver::PortMapParse parsed = linux_driver::ParsePortMap(text.str());
+    const linux_driver::PortMapParse parsed = linux_driver::ReadPortMapFile(file.string());
     if (!parsed.Ok) throw std::invalid_argument("--port-map " + file.string() + ": " + parsed.Error);
     return parsed.Map;
 }

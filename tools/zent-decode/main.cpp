@@ -288,12 +288,10 @@ std::unique_ptr<zent::linux_driver::LinuxKavrin> MakeLiveDriver(const Options& o
                                                                 const zent::linux_driver::DriverChoice& choice) {
     zent::linux_driver::PortMap ports;
     if (options.PortMapFile) {
-        const std::optional<std::string> text = ReadInput(options.PortMapFile->string());
         const zent::linux_driver::PortMapParse parsed =
-            text ? zent::linux_driver::ParsePortMap(*text) : zent::linux_driver::PortMapParse{};
+            zent::linux_driver::ReadPortMapFile(options.PortMapFile->string());
         if (!parsed.Ok) {
-            std::cerr << "zent-decode: " << options.PortMapFile->string() << ": "
-                      << (text ? parsed.Error : std::string("cannot read it")) << "\n";
+            std::cerr << "zent-decode: " << options.PortMapFile->string() << ": " << parsed.Error << "\n";
             return nullptr;
         }
         ports = parsed.Map;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <fstream>
+#include <iterator>
 
 #include "zent/driver/Kavrin.h"
 
@@ -76,6 +78,14 @@ PortMapParse ParsePortMap(std::string_view text) {
     }
     result.Ok = true;
     return result;
+}
+
+PortMapParse ReadPortMapFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return PortMapParse{false, {}, "cannot be read"};
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) return PortMapParse{false, {}, "cannot be read"};
+    return ParsePortMap(text);
 }
 
 }  // namespace zent::linux_driver

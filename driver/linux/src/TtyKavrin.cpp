@@ -1,9 +1,5 @@
 // The serial back end's ports, driver mode and modem lines.
-#include <fcntl.h>
 #include <sys/ioctl.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 #include "SystemError.h"
 #include "TtyPort.h"
@@ -77,8 +73,9 @@ std::int32_t TtyKavrin::JustOpenCom(std::int32_t port) {
     if (m_port && m_port->Number == port) return 1;
     const std::string path = m_ports.DevicePath(port);
     if (path.empty()) return 0;
-    const FileDescriptor fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-    return fd.IsOpen() && isatty(fd.Get()) ? 1 : 0;
+    // A port is there when it opens and takes its settings as OpenCom would set it up.
+    std::string why;
+    return SerialPort::Open(path, why) ? 1 : 0;
 }
 
 std::int32_t TtyKavrin::CloseCom() {

@@ -32,4 +32,7 @@ struct PortMapParse {
 
 PortMapParse ParsePortMap(std::string_view text);
 
+// The port map in a file; refused as "cannot be read" when the file cannot be.
+PortMapParse ReadPortMapFile(const std::string& path);
+
 }  // namespace zent::linux_driver
