@@ -12,7 +12,9 @@ namespace zent::host {
 
 class IHalvaneInputPLugin;
 class IHalvaneOutputPlugin;
+class ICommandCalls;
 class IInputEventSink;
+class IReceivedCommandSink;
 class IOutputEventSink;
 
 // What the host hands a plug-in library: the one shared driver, the way out to a person,
@@ -27,10 +29,12 @@ struct PluginPlatform {
 
 // Where a control raises its events. Given at creation, so that a control can raise from
 // its first moment (the start-up runs in the constructor). An input control needs Input, an
-// output control Output; the other may stay empty.
+// output control Output; the other may stay empty. Received is optional: an input control
+// reports every command its monitor recognises there.
 struct ControlEventSinks {
     IInputEventSink* Input = nullptr;
     IOutputEventSink* Output = nullptr;
+    IReceivedCommandSink* Received = nullptr;
 };
 
 // A created control as the host sees it: its plug-in interface and its status panel. Exactly
@@ -41,6 +45,8 @@ public:
     virtual IHalvaneInputPLugin* Input() { return nullptr; }
     virtual IHalvaneOutputPlugin* Output() { return nullptr; }
     virtual ui::UserControl& Panel() = 0;
+    // The output control's stored commands and send, for the host's own outlets.
+    virtual ICommandCalls* Commands() { return nullptr; }
 };
 
 // Each plug-in library exports these two C functions under these names. Create returns a
