@@ -14,7 +14,7 @@ jobs=${ZENT_JOBS:-$(nproc)}
 debian=packaging/debian
 
 if [ ! -f "$build/CMakeCache.txt" ]; then cmake --preset release >/dev/null; fi
-cmake --build "$build" -j "$jobs"
+cmake --build "$build" -j "$jobs" --target zent_package_contents
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
