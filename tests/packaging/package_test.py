@@ -130,6 +130,40 @@ class HostProcess:
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
+def syscall_groups():
+    """systemd's named groups of system calls: {"@group": {"call", "@nested", ...}}."""
+    groups, current = {}, None
+    for line in run(["systemd-analyze", "syscall-filter"], check=True).stdout.splitlines():
+        if line.startswith("@"):
+            current = groups.setdefault(line.strip(), set())
+        elif current is not None and line.strip() and not line.strip().startswith("#"):
+            current.add(line.strip())
+    return groups
+
+
+def expand(name, groups):
+    calls = set()
+    for member in groups.get(name, {name}):
+        calls |= expand(member, groups) if member.startswith("@") else {member}
+    return calls
+
+
+def unit_syscall_filter(unit_text, groups):
+    """The calls a unit's SystemCallFilter= lines allow: the first list allows, a list after
+    "~" takes its calls away."""
+    allowed = set()
+    for line in unit_text.splitlines():
+        if not line.startswith("SystemCallFilter="):
+            continue
+        value = line.split("=", 1)[1]
+        deny = value.startswith("~")
+        calls = set()
+        for name in value.lstrip("~").split():
+            calls |= expand(name, groups)
+        allowed = allowed - calls if deny else allowed | calls
+    return allowed
+
+
 def fetch(url):
     with urllib.request.urlopen(url, timeout=10) as answer:
         return answer.status, answer.read().decode("utf-8", "replace")
@@ -274,6 +308,66 @@ class InstalledHost(PackageCase):
             self.assertRegex(failing.errors(), r"^<3>zent-host: .*cannot open .*no-lirc")
         finally:
             failing.close()
+
+    def test_needs_only_the_system_calls_the_service_allows(self):
+        # systemd is not running here: the host is traced as the service would run it (a user
+        # of its own, --init and then a start, pages served, SIGTERM) and every system call it
+        # made must pass the unit's filter.
+        for tool in ("strace", "systemd-analyze", "setpriv"):
+            if shutil.which(tool) is None:
+                self.skipTest(tool + " is not installed")
+        if os.geteuid() != 0:
+            self.skipTest("running as another user needs root")
+        os.chmod(self.scratch, 0o755)
+        data = os.path.join(self.scratch, "traced")
+        os.mkdir(data)
+        os.chown(data, 65534, 65534)
+        traces = os.path.join(self.scratch, "traces")
+        os.mkdir(traces)
+        os.chown(traces, 65534, 65534)
+        trace = os.path.join(traces, "run")
+        as_service = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "strace",
+                      "-f", "-qq", "-o", trace]
+        program = os.path.join(self.root, "usr/bin/zent-host")
+        init = run(as_service[:-1] + [trace + ".init", program, "--init", data],
+                   env=environment_without_library_path())
+        self.assertEqual(init.returncode, 0, init.stderr)
+        out = open(os.path.join(traces, "out"), "w+")
+        host = subprocess.Popen(as_service + [program, "--headless", "--plugins", data,
+                                              "--listen", "127.0.0.1:0", "--driver", "sim"],
+                                stdout=out, stderr=subprocess.STDOUT,
+                                env=environment_without_library_path())
+        try:
+            address = None
+            for _ in range(200):
+                out.seek(0)
+                found = re.search(r"serving on (http://127\.0\.0\.1:\d+)", out.read())
+                if found:
+                    address = found.group(1)
+                    break
+                time.sleep(0.1)
+            self.assertIsNotNone(address)
+            for page in ("/", "/input", "/output", "/log"):
+                self.assertEqual(fetch(address + page)[0], 200, page)
+            traced = [int(pid) for pid in run(["pgrep", "-P", str(host.pid)]).stdout.split()]
+            for pid in traced:
+                os.kill(pid, signal.SIGTERM)
+            self.assertEqual(host.wait(timeout=20), 0)
+        finally:
+            if host.poll() is None:
+                host.kill()
+                host.wait()
+            out.close()
+        made = set()
+        for name in (trace, trace + ".init"):
+            for line in open(name):
+                call = re.match(r"^\d+\s+([a-z0-9_]+)\(", line)
+                if call:
+                    made.add(call.group(1))
+        self.assertIn("accept", made)
+        unit = open(os.path.join(self.root, "lib/systemd/system/zent-host.service")).read()
+        allowed = unit_syscall_filter(unit, syscall_groups())
+        self.assertEqual(sorted(made - allowed), [])
 
 
 class Units(PackageCase):
