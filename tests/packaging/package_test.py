@@ -76,18 +76,20 @@ def readme_promises(readme):
 class HostProcess:
     """zent-host started in the foreground from the extracted tree, its output in files."""
 
-    def __init__(self, root, data, extra_environment=None, arguments=None, journal=None):
+    def __init__(self, root, data, arguments=None, journal=None, prefix=None):
         self.folder = tempfile.mkdtemp(prefix="zent-host-out-")
         self.out_path = os.path.join(self.folder, "out")
         self.err_path = os.path.join(self.folder, "err")
         self.out = open(self.out_path, "w")
         self.err = open(self.err_path, "w")
-        environment = environment_without_library_path(**(extra_environment or {}))
+        environment = environment_without_library_path()
         if journal is not None:
             stream = self.out if journal == "out" else self.err
             status = os.fstat(stream.fileno())
             environment["JOURNAL_STREAM"] = "%d:%d" % (status.st_dev, status.st_ino)
-        command = [os.path.join(root, "usr/bin/zent-host"), "--headless", "--plugins", data]
+        self.prefixed = bool(prefix)
+        command = (prefix or []) + [os.path.join(root, "usr/bin/zent-host"), "--headless",
+                                    "--plugins", data]
         command += arguments or ["--listen", "127.0.0.1:0", "--driver", "sim"]
         self.process = subprocess.Popen(command, stdout=self.out, stderr=self.err,
                                         env=environment, cwd=self.folder)
@@ -114,8 +116,13 @@ class HostProcess:
         return None
 
     def stop(self, seconds=20):
+        """SIGTERM to the host (under a prefix such as strace, to the host it started)."""
         if self.process.poll() is None:
-            self.process.send_signal(signal.SIGTERM)
+            pids = [self.process.pid]
+            if self.prefixed:
+                pids = [int(p) for p in run(["pgrep", "-P", str(self.process.pid)]).stdout.split()]
+            for pid in pids:
+                os.kill(pid, signal.SIGTERM)
         try:
             return self.process.wait(timeout=seconds)
         except subprocess.TimeoutExpired:
@@ -332,32 +339,15 @@ class InstalledHost(PackageCase):
         init = run(as_service[:-1] + [trace + ".init", program, "--init", data],
                    env=environment_without_library_path())
         self.assertEqual(init.returncode, 0, init.stderr)
-        out = open(os.path.join(traces, "out"), "w+")
-        host = subprocess.Popen(as_service + [program, "--headless", "--plugins", data,
-                                              "--listen", "127.0.0.1:0", "--driver", "sim"],
-                                stdout=out, stderr=subprocess.STDOUT,
-                                env=environment_without_library_path())
+        host = HostProcess(self.root, data, prefix=as_service)
         try:
-            address = None
-            for _ in range(200):
-                out.seek(0)
-                found = re.search(r"serving on (http://127\.0\.0\.1:\d+)", out.read())
-                if found:
-                    address = found.group(1)
-                    break
-                time.sleep(0.1)
-            self.assertIsNotNone(address)
+            address = host.wait_for_address()
+            self.assertIsNotNone(address, host.output() + host.errors())
             for page in ("/", "/input", "/output", "/log"):
                 self.assertEqual(fetch(address + page)[0], 200, page)
-            traced = [int(pid) for pid in run(["pgrep", "-P", str(host.pid)]).stdout.split()]
-            for pid in traced:
-                os.kill(pid, signal.SIGTERM)
-            self.assertEqual(host.wait(timeout=20), 0)
+            self.assertEqual(host.stop(), 0, host.errors())
         finally:
-            if host.poll() is None:
-                host.kill()
-                host.wait()
-            out.close()
+            host.close()
         made = set()
         for name in (trace, trace + ".init"):
             for line in open(name):
