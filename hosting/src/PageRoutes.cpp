@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "TextEncoding.h"
 #include "WebRouting.h"
 #include "zent/host/HtmlText.h"
 #include "zent/host/IHalvaneInputPLugin.h"
@@ -65,9 +66,10 @@ PageResult PluginPage(HostServices& services, Plugin which, const host::WebReque
                                               std::to_string(result) + "."
                                         : errors);
     }
-    // The plug-ins' pages are whole documents in their own single-byte text.
+    // The plug-ins' pages are whole documents in single-byte text; the names in them are what
+    // a person typed, so the page says which set they are in.
     PageResult page;
-    page.ContentType = "text/html; charset=windows-1252";
+    page.ContentType = std::string("text/html; charset=") + PageCharset(html);
     page.Body = std::move(html);
     return page;
 }

@@ -142,6 +142,26 @@ TEST_F(RealPlugins, TheEventTablePageListsTheInputEvents) {
     EXPECT_NE(post->body.find("<tr><th bordercolor=\"#000080\" bgcolor=\"#C0C0C0\"><th"), std::string::npos);
 }
 
+// A browser reads the page in the set its header names; names typed in UTF-8 showed as
+// mojibake when the page was labelled windows-1252.
+TEST_F(RealPlugins, TheEventTablePageNamesTheCharacterSetItsNamesAreIn) {
+    auto client = host->Client();
+    auto ascii = client.Get("/input");
+    ASSERT_TRUE(ascii);
+    EXPECT_EQ(ascii->get_header_value("Content-Type"), "text/html; charset=utf-8");
+    AddEvent(client, "plugin=input&id=E-1&name=S%C3%A9jour&protocol=SONY&command=Power");
+    auto utf8 = client.Get("/input");
+    ASSERT_TRUE(utf8);
+    EXPECT_EQ(utf8->get_header_value("Content-Type"), "text/html; charset=utf-8");
+    EXPECT_NE(utf8->body.find(">S\xC3\xA9jour<"), std::string::npos);
+    // A single byte that is no UTF-8 (an older page's e acute) keeps the single-byte set.
+    AddEvent(client, "plugin=input&id=E-2&name=Caf%E9&protocol=SONY&command=Power");
+    auto single = client.Get("/input");
+    ASSERT_TRUE(single);
+    EXPECT_EQ(single->get_header_value("Content-Type"), "text/html; charset=windows-1252");
+    EXPECT_NE(single->body.find(">Caf\xE9<"), std::string::npos);
+}
+
 TEST_F(RealPlugins, ManyClientsAtOnceAreAllAnsweredOnTheUiThread) {
     const int good = testing::AskAtOnce(*host, 8, 200, [](bool output, const httplib::Response& page) {
         return page.body.rfind("<HTML>", 0) == 0 &&
