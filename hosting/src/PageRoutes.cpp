@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "PluginErrors.h"
 #include "TextEncoding.h"
 #include "WebRouting.h"
 #include "zent/host/HtmlText.h"
@@ -25,18 +26,6 @@ host::WebRequest RequestOf(const httplib::Request& request) {
     web.Method = request.method;
     web.Path = request.path;
     return web;
-}
-
-// The descriptions of the error events logged since `before`.
-std::string ErrorsSince(const EventLog& log, std::uint64_t before) {
-    std::string text;
-    for (const LogEntry& entry : log.After(before)) {
-        if (entry.Kind != LogKind::InputError && entry.Kind != LogKind::OutputError) continue;
-        if (!text.empty()) text += "; ";
-        text += entry.Error.Procedure + ": " + entry.Error.Description + " (" +
-                std::to_string(entry.Error.Number) + ")";
-    }
-    return text;
 }
 
 PageResult PluginPage(HostServices& services, Plugin which, const host::WebRequest& request) {

@@ -92,8 +92,10 @@ std::int32_t DeleteEvent(ui::ListView& table, events::colclsZentEvents& collecti
     if (!listed) return 1;  // nothing is listed under the ID: no row to delete
     try {
         events::DeleteEventRow(data.objData->Connection(), listed->EventID);
-    } catch (const std::exception&) {
-        // A failed delete is not reported: the result stays 1.
+    } catch (const std::exception& failure) {
+        throw engine::ZentError(host::error_number::kInvalidArgument,
+                                "The event " + eventID + " was not deleted from the database: " +
+                                    failure.what());
     }
     return 1;
 }

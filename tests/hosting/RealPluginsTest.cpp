@@ -13,6 +13,7 @@
 
 #include "HostFixture.h"
 #include "zent/engine/ZentMod.h"
+#include "zent/events/Data.h"
 #include "zent/hosting/Install.h"
 #include "zent/hosting/PluginHost.h"
 #include "zent/sim/SimKavrin.h"
@@ -160,6 +161,28 @@ TEST_F(RealPlugins, TheEventTablePageNamesTheCharacterSetItsNamesAreIn) {
     ASSERT_TRUE(single);
     EXPECT_EQ(single->get_header_value("Content-Type"), "text/html; charset=windows-1252");
     EXPECT_NE(single->body.find(">Caf\xE9<"), std::string::npos);
+}
+
+// A database that takes no more writes (full, read-only, damaged: here its table is gone) is
+// a failure the route reports with the plug-in's own error, not a 200 that hides it.
+TEST_F(RealPlugins, AnEventTheDatabaseDoesNotTakeIsAFailureOfTheRoute) {
+    auto client = host->Client();
+    AddEvent(client, "plugin=input&id=E-1&name=First&protocol=SONY&command=Power");
+    {
+        events::Data database(folder.Path(), events::kInputDatabaseFile);
+        ASSERT_EQ(database.ExecuteSQLCommand("DROP TABLE colclsZentEvents"), 1);
+    }
+    auto add = client.Post("/host/events", "plugin=input&id=E-2&name=Second&protocol=SONY&command=Power", kForm);
+    ASSERT_TRUE(add);
+    EXPECT_EQ(add->status, 500) << add->body;
+    EXPECT_EQ(json::parse(add->body)["result"], 0);
+    EXPECT_FALSE(json::parse(add->body)["error"].get<std::string>().empty());
+
+    auto remove = client.Post("/host/events/delete", "plugin=input&id=E-1", kForm);
+    ASSERT_TRUE(remove);
+    EXPECT_EQ(remove->status, 500) << remove->body;
+    EXPECT_NE(json::parse(remove->body)["error"].get<std::string>().find("E-1"), std::string::npos)
+        << remove->body;
 }
 
 TEST_F(RealPlugins, ManyClientsAtOnceAreAllAnsweredOnTheUiThread) {

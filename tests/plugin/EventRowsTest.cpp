@@ -4,6 +4,7 @@
 
 #include "ConfigFixture.h"
 #include "zent/dbinit/EventDatabaseSetup.h"
+#include "zent/engine/ZentError.h"
 #include "zent/events/Data.h"
 #include "zent/events/EventTable.h"
 #include "zent/plugin/EventPanel.h"
@@ -171,6 +172,19 @@ TEST_F(EventRowsTest, DeleteWithoutADatabaseRemovesTheRowAndReturnsZero) {
     EXPECT_EQ(DeleteEvent(panel->ListView1, collection, data, "E1"), 0);
     EXPECT_EQ(panel->ListView1.ItemCount(), 0);
     EXPECT_EQ(collection.Item("EM-E1"), nullptr);
+}
+
+// A database that refuses the delete (here its table is gone) is a failure, never a 1: the
+// event would come back at the next start while the person was told it was deleted.
+TEST_F(EventRowsTest, ADeleteTheDatabaseRefusesIsAFailure) {
+    Store(tv);
+    ASSERT_EQ(data.objData->ExecuteSQLCommand("DROP TABLE colclsZentEvents"), 1);
+    try {
+        DeleteEvent(panel->ListView1, collection, data, "E1");
+        FAIL() << "a refused delete was answered as done";
+    } catch (const engine::ZentError& e) {
+        EXPECT_NE(std::string(e.what()).find("E1"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace

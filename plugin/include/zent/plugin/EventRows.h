@@ -50,8 +50,9 @@ void SetSelectedEventEnabled(ui::ListView& table, events::colclsZentEvents& coll
 
 // The delete member's steps, each done even when an earlier one failed: the event's row
 // leaves the table and its record the collection; then the database row of the listed
-// record's ID is deleted. 0 when the database cannot be reached, else 1 (a failed delete
-// included).
+// record's ID is deleted. 0 when the database cannot be reached, else 1. A delete that the
+// database refuses throws (the member reports it and gives 0): answered 1, the event had come
+// back at the next start while the person was told it was gone.
 std::int32_t DeleteEvent(ui::ListView& table, events::colclsZentEvents& collection,
                          events::modData& data, const std::string& eventID);
 
