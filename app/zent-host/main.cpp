@@ -14,6 +14,7 @@
 #include "QtUiThread.h"
 #include "zent/hosting/HeadlessHost.h"
 #include "zent/hosting/HostOptions.h"
+#include "zent/tools/ToolBoundary.h"
 #include "zent/hosting/HostRuntime.h"
 #include "zent/hosting/Install.h"
 #include "zent/hosting/StopSignals.h"
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
             return hosting::RunHeadlessHost(options, std::cout, std::cerr);
         return RunWindowed(options, argc, argv);
     } catch (const std::invalid_argument& e) {
-        std::cerr << "zent-host: " << e.what() << "\n" << hosting::HostUsage();
+        zent::tools::TellUsageProblem("zent-host", e.what());
         return 2;
     } catch (const std::exception& e) {
         std::cerr << "zent-host: " << e.what() << '\n';
