@@ -39,6 +39,8 @@ const char* PluginName(bool input) { return input ? "InputZent" : "OutputZent"; 
 MainWindow::MainWindow(hosting::HostRuntime& runtime, ui::qt::QtUiHost& ui)
     : m_runtime(runtime), m_ui(ui) {
     setWindowTitle("Zent host");
+    // The plug-ins' dialogs and boxes open over this window.
+    m_ui.SetOwnerWindow(this);
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(MakePanels());
     splitter->addWidget(MakeLogAndActions());

@@ -11,10 +11,16 @@
 #include "MenuBinding.h"
 #include "QtConvert.h"
 #include "QtGuard.h"
+#include "WindowPlacement.h"
 
 namespace zent::ui::qt {
 
 namespace {
+
+constexpr const char* kPlacedProperty = "zentPlaced";
+
+// A title bar's buttons and margins beside its text.
+constexpr int kTitleBarExtraPixels = 140;
 
 QMessageBox::Icon ToQtIcon(MsgBoxIcon icon) {
     switch (icon) {
@@ -42,7 +48,8 @@ QtUiHost::~QtUiHost() {
 
 MsgBoxResult QtUiHost::MsgBox(const std::string& prompt, MsgBoxButtons buttons, MsgBoxIcon icon,
                               const std::string& title) {
-    QMessageBox box(ToQtIcon(icon), ToQt(title.empty() ? m_title : title), ToQtLines(prompt));
+    QMessageBox box(ToQtIcon(icon), ToQt(title.empty() ? m_title : title), ToQtLines(prompt),
+                    QMessageBox::NoButton, OwnerFor(nullptr));
     const bool yesNo = buttons == MsgBoxButtons::YesNo;
     const QMessageBox::StandardButtons offered =
         yesNo ? (QMessageBox::Yes | QMessageBox::No)
@@ -65,11 +72,15 @@ MsgBoxResult QtUiHost::MsgBox(const std::string& prompt, MsgBoxButtons buttons, 
 
 std::string QtUiHost::InputBox(const std::string& prompt, const std::string& title,
                                const std::string& defaultText) {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(nullptr, ToQt(title.empty() ? m_title : title), ToQtLines(prompt),
-                              QLineEdit::Normal, ToQt(defaultText), &ok);
-    return ok ? FromQt(text) : std::string();
+    QInputDialog dialog(OwnerFor(nullptr));
+    const QString caption = ToQt(title.empty() ? m_title : title);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(ToQtLines(prompt));
+    dialog.setTextValue(ToQt(defaultText));
+    // Wide enough for its whole title: a window manager cuts a long one in the middle.
+    dialog.setMinimumWidth(dialog.fontMetrics().horizontalAdvance(caption) + kTitleBarExtraPixels);
+    if (dialog.exec() != QDialog::Accepted) return std::string();
+    return FromQt(dialog.textValue());
 }
 
 bool QtUiHost::StartProgram(const std::string& program, const std::vector<std::string>& arguments) {
@@ -140,6 +151,15 @@ QtFormWindow& QtUiHost::EnsureWindow(Form& form) {
     return *window;
 }
 
+QWidget* QtUiHost::OwnerFor(const Form* showing) const {
+    for (auto it = m_modalStack.rbegin(); it != m_modalStack.rend(); ++it) {
+        if (*it == showing) continue;
+        QtFormWindow* window = WindowOf(**it);
+        if (window != nullptr && window->isVisible()) return window;
+    }
+    return m_ownerWindow.data();
+}
+
 void QtUiHost::ShowWindow(Form& form) {
     QtFormWindow& window = EnsureWindow(form);
     const Qt::WindowModality modality =
@@ -150,6 +170,13 @@ void QtUiHost::ShowWindow(Form& form) {
         window.setWindowModality(modality);
     }
     window.Sync();
+    // Placed once, when it first opens; afterwards it stays where the person left it (a
+    // moved window keeps its place when it is shown again).
+    if (!window.property(kPlacedProperty).toBool()) {
+        if (form.Left() == 0 && form.Top() == 0) PlaceOver(window, OwnerFor(&form));
+        else KeepOnScreen(window);
+        window.setProperty(kPlacedProperty, true);
+    }
     window.show();
     // The offscreen platform has no stacking order and says so on every raise.
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) window.raise();
@@ -171,7 +198,9 @@ void QtUiHost::RunModal(Form& form) {
     ShowWindow(form);
     QEventLoop loop;
     m_loops[&form] = &loop;
+    m_modalStack.push_back(&form);
     if (form.InModalSession()) loop.exec();
+    std::erase(m_modalStack, &form);
     m_loops.erase(&form);
 }
 
