@@ -1,5 +1,6 @@
 #include "zent/ui/qt/QtUiHost.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -32,6 +33,26 @@ QMessageBox::Icon ToQtIcon(MsgBoxIcon icon) {
     }
     return QMessageBox::NoIcon;
 }
+
+// Eats what a person did with mouse and keyboard while it is installed.
+class InputDropper : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
 
 }  // namespace
 
@@ -109,6 +130,24 @@ void QtUiHost::StopTimer(int id) {
         found->second->deleteLater();
     }
     m_timers.erase(found);
+}
+
+void QtUiHost::BeginBlockingWait() {
+    if (m_blockingWaits++ > 0) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // What the form changed just before (a status text) is painted before the thread blocks.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QtUiHost::EndBlockingWait() {
+    if (m_blockingWaits == 0 || --m_blockingWaits > 0) return;
+    // The clicks and keys queued while the thread was blocked are read now and dropped.
+    InputDropper dropper;
+    qApp->installEventFilter(&dropper);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    qApp->removeEventFilter(&dropper);
+    QApplication::restoreOverrideCursor();
 }
 
 QWidget* QtUiHost::ClientWidgetOf(const Container& owner) const {

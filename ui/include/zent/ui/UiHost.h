@@ -46,6 +46,13 @@ public:
     virtual int StartTimer(int intervalMs, std::function<void()> tick) = 0;
     virtual void StopTimer(int id) = 0;
 
+    // Around a call that blocks the program's one thread (a capture that waits for a key
+    // press): Begin shows that the program waits (a busy pointer) and paints what changed
+    // before it; End takes the pointer back and drops the clicks and keys given meanwhile,
+    // which would otherwise run once the call returns. Each Begin is matched by one End.
+    virtual void BeginBlockingWait() {}
+    virtual void EndBlockingWait() {}
+
     // Shows menu's entries as a pop-up at a position in twips in owner's client area (or at
     // the mouse pointer when none is given) and returns after the choice (whose OnClick ran)
     // or after the menu was dismissed.

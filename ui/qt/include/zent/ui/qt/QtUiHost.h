@@ -36,6 +36,8 @@ public:
     void StopTimer(int id) override;
     void PopupMenu(Container& owner, Menu& menu,
                    std::optional<std::pair<int, int>> positionTwips) override;
+    void BeginBlockingWait() override;
+    void EndBlockingWait() override;
 
     // The window showing a form now, nullptr when the form is not shown.
     QtFormWindow* WindowOf(const Form& form) const;
@@ -66,6 +68,7 @@ private:
     std::map<const Container*, QPointer<QtUserControlWidget>> m_embedded;
     std::map<int, QPointer<QTimer>> m_timers;
     int m_lastTimerId = 0;
+    int m_blockingWaits = 0;
 };
 
 }  // namespace zent::ui::qt

@@ -77,6 +77,8 @@ public:
     // Names of the forms shown modally, in the order they were shown.
     const std::vector<std::string>& ModalShows() const { return m_modalShows; }
     const std::vector<std::string>& Problems() const { return m_problems; }
+    // "begin" and "end" for each blocking wait, in order.
+    const std::vector<std::string>& BlockingWaits() const { return m_blockingWaits; }
     // Scripted answers and actions not used yet.
     size_t UnusedScript() const;
 
@@ -98,6 +100,8 @@ public:
                          const std::string& defaultText) override;
     bool StartProgram(const std::string& program,
                       const std::vector<std::string>& arguments) override;
+    void BeginBlockingWait() override { m_blockingWaits.push_back("begin"); }
+    void EndBlockingWait() override { m_blockingWaits.push_back("end"); }
     int StartTimer(int intervalMs, std::function<void()> tick) override;
     void StopTimer(int id) override;
     void PopupMenu(Container& owner, Menu& menu,
@@ -126,6 +130,7 @@ private:
     std::vector<PopupRecord> m_popups;
     std::vector<std::string> m_modalShows;
     std::vector<std::string> m_problems;
+    std::vector<std::string> m_blockingWaits;
 
     std::vector<Form*> m_shownForms;
     std::map<int, HostTimer> m_timers;
