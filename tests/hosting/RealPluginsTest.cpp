@@ -185,6 +185,24 @@ TEST_F(RealPlugins, AnEventTheDatabaseDoesNotTakeIsAFailureOfTheRoute) {
         << remove->body;
 }
 
+// The about boxes point at these addresses (they answered 404 with an empty body).
+TEST_F(RealPlugins, TheAddressesTheAboutBoxesNameAreServed) {
+    auto client = host->Client();
+    for (const char* progId : {"InputZent.Zent", "OutputZent.Zent"}) {
+        auto about = client.Get(std::string("/about/") + progId);
+        ASSERT_TRUE(about);
+        EXPECT_EQ(about->status, 200) << progId;
+        EXPECT_NE(about->body.find("running"), std::string::npos) << about->body;
+        EXPECT_NE(about->body.find("zent-support@zent.invalid"), std::string::npos) << about->body;
+    }
+    EXPECT_NE(client.Get("/about/InputZent.Zent")->body.find("1.3.34"), std::string::npos);
+    auto own = client.Get("/plugin/OutputZent.Zent");
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->status, 303);
+    EXPECT_EQ(own->get_header_value("Location"), "/output");
+    EXPECT_EQ(client.Get("/about/Other.Zent")->status, 404);
+}
+
 TEST_F(RealPlugins, ManyClientsAtOnceAreAllAnsweredOnTheUiThread) {
     const int good = testing::AskAtOnce(*host, 8, 200, [](bool output, const httplib::Response& page) {
         return page.body.rfind("<HTML>", 0) == 0 &&

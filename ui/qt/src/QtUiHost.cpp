@@ -19,6 +19,9 @@ namespace zent::ui::qt {
 namespace {
 
 constexpr const char* kPlacedProperty = "zentPlaced";
+// How long a program may take to start before it counts as not started.
+constexpr int kStartWaitMs = 5000;
+constexpr int kMostReasonChars = 200;
 
 // A title bar's buttons and margins beside its text.
 constexpr int kTitleBarExtraPixels = 140;
@@ -108,6 +111,38 @@ bool QtUiHost::StartProgram(const std::string& program, const std::vector<std::s
     QStringList list;
     for (const auto& argument : arguments) list << ToQt(argument);
     return QProcess::startDetached(ToQt(program), list);
+}
+
+bool QtUiHost::StartProgramWatched(const std::string& program,
+                                   const std::vector<std::string>& arguments,
+                                   std::function<void(const std::string&)> onFailure) {
+    QStringList list;
+    for (const auto& argument : arguments) list << ToQt(argument);
+    // Not parented: a program still running when the host goes keeps running.
+    auto* process = new QProcess();
+    process->setProgram(ToQt(program));
+    process->setArguments(list);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, program, onFailure](int exitCode, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if (status == QProcess::NormalExit && exitCode == 0) return;
+                         std::string reason =
+                             status == QProcess::NormalExit
+                                 ? program + " ended with status " + std::to_string(exitCode)
+                                 : program + " stopped";
+                         // The program's own last word says most: "no browser", "not as root".
+                         const QString said = QString::fromLocal8Bit(process->readAllStandardError()).trimmed();
+                         if (!said.isEmpty())
+                             reason += ": " + FromQt(said.section('\n', -1).left(kMostReasonChars));
+                         if (onFailure) Guarded("program watch", [&] { onFailure(reason); });
+                     });
+    process->start();
+    if (!process->waitForStarted(kStartWaitMs)) {
+        delete process;
+        return false;
+    }
+    return true;
 }
 
 int QtUiHost::StartTimer(int intervalMs, std::function<void()> tick) {

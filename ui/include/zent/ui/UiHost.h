@@ -40,6 +40,15 @@ public:
     // Returns whether it could be started.
     virtual bool StartProgram(const std::string& program,
                               const std::vector<std::string>& arguments) = 0;
+    // The same, and onFailure(reason) called later on this thread when the program ends with
+    // a failure (a desktop opener that found nothing to open with). Hosts that cannot watch a
+    // program only start it.
+    virtual bool StartProgramWatched(const std::string& program,
+                                     const std::vector<std::string>& arguments,
+                                     std::function<void(const std::string& reason)> onFailure) {
+        (void)onFailure;
+        return StartProgram(program, arguments);
+    }
 
     // Calls tick about every interval milliseconds until stopped; ids are above 0. Timer
     // controls use these; forms rarely need them directly.

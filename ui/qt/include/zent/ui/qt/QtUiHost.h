@@ -32,6 +32,8 @@ public:
                          const std::string& defaultText) override;
     bool StartProgram(const std::string& program,
                       const std::vector<std::string>& arguments) override;
+    bool StartProgramWatched(const std::string& program, const std::vector<std::string>& arguments,
+                             std::function<void(const std::string&)> onFailure) override;
     int StartTimer(int intervalMs, std::function<void()> tick) override;
     void StopTimer(int id) override;
     void PopupMenu(Container& owner, Menu& menu,
