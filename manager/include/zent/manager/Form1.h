@@ -30,6 +30,9 @@ namespace zent::engine { class ZentMod; }
 
 namespace zent::manager {
 
+// The size button's caption: it shrinks the full window ("-") and enlarges the compact one ("+").
+inline const char* SizeButtonCaption(bool fullSize) { return fullSize ? "-" : "+"; }
+
 // Full-size and compact window sizes, in twips.
 inline constexpr int kFullWidth = 8385;
 inline constexpr int kFullHeight = 4875;
