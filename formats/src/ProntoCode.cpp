@@ -97,7 +97,9 @@ std::vector<std::uint16_t> Periods(std::vector<std::int32_t> d, double periodMic
     if (d.size() % 2 == 1) d.push_back(kNecUnitMicros * 16);
     std::vector<std::uint16_t> words;
     for (std::int32_t micros : d) {
-        const long periods = std::lround(micros / periodMicros);
+        // Rounded up: a run of exactly n receiver samples reads as a shorter unit than one a
+        // little longer, so a duration never shrinks below the slots it came from.
+        const auto periods = static_cast<long>(std::ceil(micros / periodMicros - 1e-9));
         words.push_back(static_cast<std::uint16_t>(std::clamp<long>(periods, 1, 0xFFFF)));
     }
     return words;

@@ -27,7 +27,6 @@ std::string OutcomeReason(const engine::DecodedCommand& d) {
 SignalReading ReadSignal(const std::vector<std::int32_t>& durations, std::int16_t procDelay,
                          const std::string& configText) {
     sim::SimKavrin sim;
-    sim.SetJitterMicros(0);  // the durations are the signal as measured already
     const sim::SimStatus put = sim.PutSignal(durations, sim.NowMicros() + kPressDelayMicros);
     if (!put.Ok) return {std::nullopt, put.Error};
     engine::ZentMod mod("/nonexistent", sim);

@@ -48,8 +48,8 @@ struct ProntoSignal {
 };
 std::optional<ProntoSignal> ProntoDurations(const ProntoCode& code, std::string* why = nullptr);
 
-// The learned form of a signal: each part's durations as carrier periods (at least 1), a
-// part that ends in a pulse gets the given closing space.
+// The learned form of a signal: each part's durations as whole carrier periods, rounded up
+// (at least 1); a part that ends in a pulse gets a closing space.
 ProntoCode LearnedPronto(double frequencyHz, const std::vector<std::int32_t>& once,
                          const std::vector<std::int32_t>& repeat);
 

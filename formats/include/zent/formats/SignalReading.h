@@ -1,6 +1,6 @@
 // A signal given as durations, recorded and decoded the way the remote manager's Record
-// button does it: the simulated receiver samples it at the configuration's PROCDELAY and
-// the recording pipeline reads it.
+// button does it: the simulated receiver samples it at the configuration's PROCDELAY, with
+// its usual seeded jitter on every edge, and the recording pipeline reads it.
 #pragma once
 
 #include <cstdint>
