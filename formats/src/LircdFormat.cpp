@@ -43,7 +43,9 @@ void Codes(std::string& out, const LircdRemote& remote) {
     for (const LircdButton& button : remote.Codes) {
         char name[40];
         std::snprintf(name, sizeof name, "    %-24s ", button.Name.c_str());
-        out += name + Hex(button.Code, remote.Bits) + "\n";
+        out += name + Hex(button.Code, remote.Bits);
+        for (std::uint64_t then : button.Then) out += " " + Hex(then, remote.Bits);
+        out += "\n";
     }
     out += "  end codes\n";
 }
@@ -88,6 +90,7 @@ void Remote(std::string& out, const LircdRemote& remote) {
     Number(out, "toggle_bit", remote.ToggleBit);
     Number(out, "frequency", remote.Frequency);
     Number(out, "duty_cycle", remote.DutyCycle);
+    for (const std::string& line : remote.UnsupportedKeys) out += "  " + line + "\n";
     if (!remote.Codes.empty()) Codes(out, remote);
     if (!remote.RawCodes.empty()) RawCodes(out, remote);
     out += "end remote\n";

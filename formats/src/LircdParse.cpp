@@ -174,7 +174,7 @@ private:
         if (IsHarmlessKey(key)) return true;
         // A key that changes the signal in a way of its own: noted, the remote is refused.
         if (key == "toggle_mask" && words.size() > 1 && ParseCode(words[1]) == std::uint64_t{0}) return true;
-        r.UnsupportedKeys.push_back(key);
+        r.UnsupportedKeys.push_back(key + (words.size() > 1 ? " " + JoinWords({words.begin() + 1, words.end()}) : ""));
         return true;
     }
 
@@ -193,9 +193,16 @@ private:
             return false;
         }
         if (!RoomForButton()) return false;
-        // A button that sends a sequence of codes has no single command to store.
-        if (words.size() > 2) m_remote.UnsupportedKeys.push_back("several codes for " + std::string(words[0]));
-        m_remote.Codes.push_back({std::string(words[0]), *code});
+        LircdButton button{std::string(words[0]), *code, {}};
+        for (std::size_t i = 2; i < words.size(); ++i) {
+            const std::optional<std::uint64_t> then = ParseCode(words[i]);
+            if (!then) {
+                Fail(m_line, "button \"" + button.Name + "\" has no usable code");
+                return false;
+            }
+            button.Then.push_back(*then);
+        }
+        m_remote.Codes.push_back(std::move(button));
         return true;
     }
 

@@ -43,9 +43,11 @@ std::optional<std::string> KindProblem(const LircdRemote& r) {
         if (r.HasFlag(kind)) return std::string(kind) + " remotes cannot be expressed as a protocol section";
     if (!r.UnsupportedKeys.empty()) {
         std::string keys;
-        for (const std::string& key : r.UnsupportedKeys) keys += (keys.empty() ? "" : ", ") + key;
+        for (const std::string& line : r.UnsupportedKeys) keys += (keys.empty() ? "" : ", ") + line.substr(0, line.find(' '));
         return "it uses " + keys + ", which a protocol section cannot express";
     }
+    for (const LircdButton& b : r.Codes)
+        if (!b.Then.empty()) return "button \"" + b.Name + "\" sends several codes, which one command cannot";
     if (!r.RawCodes.empty()) return "raw_codes are read through the decoder, not as a coded remote";
     if (r.Codes.empty()) return "it has no buttons";
     if (!r.One || !r.Zero || r.One->Pulse + r.One->Space == 0 || r.Zero->Pulse + r.Zero->Space == 0)

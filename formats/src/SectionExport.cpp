@@ -158,7 +158,7 @@ struct Exporter {
         R.Bits = static_cast<std::int32_t>(biphase ? length - 1 : length);
         if (biphase) R.ToggleBitMask = std::uint64_t{1} << (R.Bits - 2);
         for (const auto& [name, bits] : In.Commands)
-            R.Codes.push_back({name, CodeValue(biphase ? std::string_view(bits).substr(1) : std::string_view(bits))});
+            R.Codes.push_back({name, CodeValue(biphase ? std::string_view(bits).substr(1) : std::string_view(bits)), {}});
         Repetition();
         return true;
     }

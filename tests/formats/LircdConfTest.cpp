@@ -25,7 +25,7 @@ TEST(LircdConfTest, ReadsEveryKeyOfARemote) {
     EXPECT_EQ(r.PreData, 0x20DFu);
     EXPECT_EQ(r.Gap, 108000);
     ASSERT_EQ(r.Codes.size(), 5u);
-    EXPECT_EQ(r.Codes[1], (LircdButton{"KEY_VOLUMEUP", 0x40BF}));
+    EXPECT_EQ(r.Codes[1], (LircdButton{"KEY_VOLUMEUP", 0x40BF, {}}));
     EXPECT_TRUE(r.UnsupportedKeys.empty());
 }
 
@@ -45,8 +45,9 @@ TEST(LircdConfTest, KeysThatShapeTheSignalOtherwiseAreNoted) {
     const LircdParse parsed = ParseLircdConf(Fixture("rc6.conf") +
                                              "begin remote\nname x\nfoot 100 100\nbegin codes\nA 1 2\nend codes\nend remote\n");
     ASSERT_TRUE(parsed.Ok) << parsed.Error;
-    EXPECT_EQ(parsed.Remotes[0].UnsupportedKeys, std::vector<std::string>{"rc6_mask"});
-    EXPECT_EQ(parsed.Remotes[1].UnsupportedKeys, (std::vector<std::string>{"foot", "several codes for A"}));
+    EXPECT_EQ(parsed.Remotes[0].UnsupportedKeys, std::vector<std::string>{"rc6_mask 0x100000000"});
+    EXPECT_EQ(parsed.Remotes[1].UnsupportedKeys, std::vector<std::string>{"foot 100 100"});
+    EXPECT_EQ(parsed.Remotes[1].Codes.front().Then, std::vector<std::uint64_t>{2});
 }
 
 TEST(LircdConfTest, FilesThatAreRefusedWhole) {
@@ -73,7 +74,8 @@ TEST(LircdConfTest, FilesThatAreRefusedWhole) {
 }
 
 TEST(LircdConfTest, WrittenBackItReadsTheSame) {
-    for (const char* file : {"nec32.conf", "sony20.conf", "rc5.conf", "reverse.conf", "raw-nec.conf", "two-remotes.conf"}) {
+    for (const char* file : {"nec32.conf", "sony20.conf", "rc5.conf", "reverse.conf", "raw-nec.conf", "two-remotes.conf",
+                             "rc6.conf"}) {
         const LircdParse first = ParseLircdConf(Fixture(file));
         ASSERT_TRUE(first.Ok) << file;
         const LircdParse again = ParseLircdConf(FormatLircdConf(first.Remotes));

@@ -116,6 +116,7 @@ TEST(LircdToSectionTest, WhatCannotBeExpressedIsRefusedWithItsReason) {
         {with("one           560  1690", "one 1200 1690"), "its one and zero differ in both pulse and space"},
         {with("ptrail        560", "ptrail 700\n eps 5\n aeps 10"),
          "no slot length from 100 us makes every duration a whole number of slots within eps 5% / aeps 10 us"},
+        {with("0x8877", "0x8877 0x10EF"), "button \"KEY_1\" sends several codes, which one command cannot"},
         {with("KEY_1 ", "KEY.1 "), "button \"KEY.1\": Use only a-z, A-Z,'-','_' characters"},
         {with("KEY_1 ", "KEY_MUTE "), "button \"KEY_MUTE\" is named twice"},
         {with("0x8877", "0x18877"), "button \"KEY_1\": its code has more than 16 bits"},

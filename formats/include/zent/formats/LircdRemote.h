@@ -20,6 +20,7 @@ struct LircdPair {
 struct LircdButton {
     std::string Name;
     std::uint64_t Code = 0;
+    std::vector<std::uint64_t> Then;  // further codes a button sends in sequence
     bool operator==(const LircdButton&) const = default;
 };
 
@@ -56,8 +57,8 @@ struct LircdRemote {
     std::int32_t ToggleBit = 0;       // the older form: the n-th bit sent, from 1
     std::int32_t Frequency = kLircdDefaultFrequency;
     std::int32_t DutyCycle = 0;       // 0: not given
-    // Keys that shape the signal in ways a protocol section cannot (foot, pre, post, three,
-    // two, rc6_mask, ...), as written; a remote that has any is refused with their names.
+    // Lines of keys that shape the signal in ways a protocol section cannot (foot, pre, post,
+    // three, two, rc6_mask, ...), as written; a remote that has any is refused with their keys.
     std::vector<std::string> UnsupportedKeys;
     std::vector<LircdButton> Codes;
     std::vector<LircdRawButton> RawCodes;
