@@ -106,6 +106,17 @@ TEST(ProntoTest, ACodeGoesIntoTheFirstSectionOfItsKindThatIsThere) {
     EXPECT_EQ(sony.Refusals.front(), "Pronto code: \"KEY_SLEEP\": this command exist as KEY_POWER");
 }
 
+TEST(ProntoTest, RawCodesThatDecodeMakeASectionOfTheirFamilyUnderTheRemotesName) {
+    ImportBench bench;
+    const ImportRun run = bench.Import(Fixture("raw-nec.conf"), ImportFormat::Lircd);
+    ASSERT_TRUE(run.Refusals.empty()) << run.Refusals.front();
+    engine::ProtocolDefinition def;
+    ASSERT_NE(bench.Mod.ReadProtocolDefinition("RawTuner", def), 0);
+    EXPECT_EQ(def.Gproto, 0);
+    EXPECT_EQ(def.SendPls, 550);  // the NEC kind's defaults
+    EXPECT_EQ(engine::StoredCodeOf(bench.Mod.ConfigText, "RawTuner", "TUNE_UP"), "G00100000110111110001000011101111");
+}
+
 TEST(ProntoTest, ExportedCommandsImportAsTheSameCommands) {
     ImportBench source;
     for (const char* file : {"nec32.conf", "sony12.conf", "rc5.conf"})
