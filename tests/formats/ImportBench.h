@@ -9,7 +9,7 @@
 #include "../engine_decode/AirBench.h"
 #include "zent/engine/ZentMod.h"
 #include "zent/formats/CodeImport.h"
-#include "zent/formats/ImportSources.h"
+#include "zent/formats/ImportRun.h"
 #include "zent/sim/SimKavrin.h"
 
 namespace zent::formats::testing {
@@ -24,8 +24,8 @@ inline std::string Fixture(const std::string& name) {
 }
 
 struct ImportRun {
-    std::vector<std::string> Refusals;  // the files' and the plans' reasons
-    std::vector<PlanOutcome> Outcomes;
+    std::vector<std::string> Refusals;  // the text's and its plans' reasons
+    std::vector<PlanOutcome> Outcomes;  // what was written
 };
 
 class ImportBench {
@@ -36,27 +36,17 @@ public:
         Mod.ReadGeneralSettings();
     }
 
-    // Plans from the text, applied, and the file saved when any was written.
+    // The text imported as the tool does it; the file saved when anything was written.
     ImportRun Import(const std::string& text, ImportFormat format, const SourceOptions& options = {},
                      ClashRule rule = ClashRule::Refuse) {
+        ImportRequest request;
+        request.Format = format;
+        request.Name = options.Name;
+        request.OnClash = rule;
+        const ImportReport report = RunImport(Mod, {{"text", text}}, request);
         ImportRun run;
-        const SourcePlans read = PlansFromText(text, format, options, Mod.ConfigText);
-        if (!read.Error.empty()) run.Refusals.push_back(read.Error);
-        std::vector<SectionPlan> plans;
-        for (const PlanResult& p : read.Plans) {
-            if (p.Plan) {
-                plans.push_back(*p.Plan);
-            } else {
-                run.Refusals.push_back(p.Refusal);
-            }
-        }
-        run.Outcomes = ApplyPlans(Mod, plans, rule);
-        bool written = false;
-        for (const PlanOutcome& o : run.Outcomes) {
-            if (!o.Written) run.Refusals.push_back(o.Refusal);
-            written = written || o.Written;
-        }
-        if (written) Mod.SaveConfig();
+        for (const std::string& refusal : report.Refusals) run.Refusals.push_back(refusal.substr(6));  // "text: "
+        run.Outcomes = report.Written;
         return run;
     }
 

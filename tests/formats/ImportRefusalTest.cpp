@@ -66,7 +66,7 @@ TEST(ImportRefusalTest, TheMessagesOfTheNameChecksAreTheRemoteManagers) {
 
 TEST(ImportRefusalTest, ANameClashIsRefusedUnlessRenameOrReplaceSaysWhatToDo) {
     ImportBench bench;
-    ASSERT_TRUE(bench.Import(Fixture("two-remotes.conf"), ImportFormat::Lircd).Outcomes.front().Written);
+    ASSERT_EQ(bench.Import(Fixture("two-remotes.conf"), ImportFormat::Lircd).Outcomes.size(), 1u);
     const std::string once = bench.Folder.ReadConfig();
     // The same remote again: its name is taken, and under another name its codes would be
     // stored twice.
@@ -80,7 +80,8 @@ TEST(ImportRefusalTest, ANameClashIsRefusedUnlessRenameOrReplaceSaysWhatToDo) {
         << renamed.Refusals.back();
     EXPECT_EQ(bench.Folder.ReadConfig(), once);
     const ImportRun replaced = bench.Import(Fixture("two-remotes.conf"), ImportFormat::Lircd, {}, ClashRule::Replace);
-    ASSERT_TRUE(replaced.Outcomes.front().Written) << replaced.Outcomes.front().Refusal;
+    ASSERT_EQ(replaced.Outcomes.size(), 1u) << replaced.Refusals.front();
+    EXPECT_EQ(replaced.Outcomes.front().Decisions.back(), "[Tuner] replaced");
     EXPECT_EQ(bench.Folder.ReadConfig(), once);  // replaced by the very same section
 }
 

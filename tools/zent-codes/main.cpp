@@ -11,7 +11,7 @@
 #include "zent/engine/ZentError.h"
 #include "zent/engine/ZentMod.h"
 #include "zent/formats/CodeImport.h"
-#include "zent/formats/ImportSources.h"
+#include "zent/formats/ImportRun.h"
 #include "zent/formats/LircdRemote.h"
 #include "zent/formats/SectionExport.h"
 #include "zent/sim/SimKavrin.h"
@@ -160,75 +160,47 @@ bool Load(Engine& e, const Options& o) {
     return true;
 }
 
-void PrintOutcome(const std::string& file, const zent::formats::PlanOutcome& out, bool dryRun) {
-    if (!out.Written) {
-        std::cerr << "zent-codes: refused: " << file << ": " << out.Refusal << "\n";
-        return;
-    }
-    std::cout << file << ": " << out.Source << (dryRun ? " would go into [" : " goes into [") << out.SectionName << "]\n";
+void PrintWritten(const zent::formats::PlanOutcome& out, bool dryRun) {
+    std::cout << out.Source << (dryRun ? " would go into [" : " goes into [") << out.SectionName << "]\n";
     for (const std::string& decision : out.Decisions) std::cout << "  - " << decision << "\n";
-    if (dryRun) {
-        std::string text = out.SectionText;
-        for (char& c : text)
-            if (c == '\r') c = ' ';
-        std::cout << text;
-    }
+    if (!dryRun) return;
+    std::string text = out.SectionText;
+    for (char& c : text)
+        if (c == '\r') c = ' ';
+    std::cout << text;
 }
 
 int Import(const Options& o) {
     Engine e(o.Config);
     if (!Load(e, o)) return kExitRefused;
-    const zent::formats::SourceOptions source{o.Name, e.Mod.Settings.ProcDelay};
-    std::vector<zent::formats::SectionPlan> plans;
-    std::vector<std::string> planFiles;
-    bool refused = false;
+    std::vector<zent::formats::ImportText> texts;
+    bool unreadable = false;
     for (const std::string& file : o.Files) {
         std::string why;
         const std::optional<std::string> text = ReadFileText(file, why);
         if (!text) {
             std::cerr << "zent-codes: refused: " << file << " " << why << "\n";
-            refused = true;
+            unreadable = true;
             continue;
         }
-        const std::optional<ImportFormat> format =
-            o.Format ? zent::formats::FormatNamed(*o.Format) : zent::formats::DetectFormat(*text);
-        if (!format) {
-            std::cerr << "zent-codes: refused: " << file << ": its format cannot be told (give --format)\n";
-            refused = true;
-            continue;
-        }
-        const zent::formats::SourcePlans read = zent::formats::PlansFromText(*text, *format, source, e.Mod.ConfigText);
-        if (!read.Error.empty()) {
-            std::cerr << "zent-codes: refused: " << file << ": " << read.Error << "\n";
-            refused = true;
-        }
-        for (const zent::formats::PlanResult& plan : read.Plans) {
-            if (!plan.Plan) {
-                std::cerr << "zent-codes: refused: " << file << ": " << plan.Refusal << "\n";
-                refused = true;
-                continue;
-            }
-            plans.push_back(*plan.Plan);
-            planFiles.push_back(file);
-        }
+        texts.push_back({file, *text});
     }
-    const std::vector<zent::formats::PlanOutcome> outcomes = zent::formats::ApplyPlans(e.Mod, plans, o.OnClash);
-    bool written = false;
-    for (std::size_t i = 0; i < outcomes.size(); ++i) {
-        PrintOutcome(planFiles[i], outcomes[i], o.DryRun);
-        written = written || outcomes[i].Written;
-        refused = refused || !outcomes[i].Written;
+    zent::formats::ImportRequest request;
+    if (o.Format) request.Format = zent::formats::FormatNamed(*o.Format);
+    request.Name = o.Name;
+    request.OnClash = o.OnClash;
+    request.DryRun = o.DryRun;
+    zent::formats::ImportReport report;
+    try {
+        report = zent::formats::RunImport(e.Mod, texts, request);
+    } catch (const zent::engine::ZentError& failure) {
+        std::cerr << "zent-codes: refused: " << o.Config.string() << " cannot be saved: " << failure.Description << "\n";
+        return kExitRefused;
     }
-    if (written && !o.DryRun) {
-        try {
-            e.Mod.SaveConfig();
-        } catch (const zent::engine::ZentError& failure) {
-            std::cerr << "zent-codes: refused: " << o.Config.string() << " cannot be saved: " << failure.Description << "\n";
-            return kExitRefused;
-        }
-    }
+    for (const zent::formats::PlanOutcome& out : report.Written) PrintWritten(out, o.DryRun);
+    for (const std::string& refusal : report.Refusals) std::cerr << "zent-codes: refused: " << refusal << "\n";
     if (o.DryRun) std::cout << "dry run: nothing was written\n";
-    return refused ? kExitRefused : kExitDone;
+    return unreadable || !report.Refusals.empty() ? kExitRefused : kExitDone;
 }
 
 std::vector<std::string> ExportedSections(Engine& e, const Options& o) {
