@@ -1,20 +1,10 @@
-# Runs TOOL with ARGS on a copy of CONFIG (the argument @CFG@ names the copy) and fails unless
-# the exit status is EXPECT_RC, standard output and standard error match EXPECT_OUT and
-# EXPECT_ERR, and the copy changed exactly when EXPECT_CHANGED is ON.
+# Runs the tool as RunToolCase.cmake does, on a copy of CONFIG (the argument @CFG@ names the
+# copy), and fails unless the copy changed exactly when EXPECT_CHANGED is ON.
 get_filename_component(work ${WORK} DIRECTORY)
 file(MAKE_DIRECTORY ${work})
 configure_file(${CONFIG} ${WORK} COPYONLY)
 list(TRANSFORM ARGS REPLACE "^@CFG@$" "${WORK}")
-execute_process(COMMAND ${TOOL} ${ARGS} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc STREQUAL EXPECT_RC)
-  message(FATAL_ERROR "exit status ${rc}, expected ${EXPECT_RC}\nstdout:\n${out}\nstderr:\n${err}")
-endif()
-if(NOT out MATCHES "${EXPECT_OUT}")
-  message(FATAL_ERROR "stdout does not match '${EXPECT_OUT}':\n${out}")
-endif()
-if(NOT err MATCHES "${EXPECT_ERR}")
-  message(FATAL_ERROR "stderr does not match '${EXPECT_ERR}':\n${err}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/RunToolCase.cmake)
 file(SHA256 ${CONFIG} before)
 file(SHA256 ${WORK} after)
 if(EXPECT_CHANGED AND before STREQUAL after)
