@@ -1,4 +1,5 @@
 // Writing remotes back as lircd.conf text, in the order LIRC's own files use.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -10,7 +11,8 @@ namespace {
 constexpr std::size_t kDurationsPerLine = 6;
 
 std::string Hex(std::uint64_t value, std::int32_t bits) {
-    const int digits = bits > 0 ? static_cast<int>((bits + 3) / 4) : 1;
+    // A code holds at most 64 bits: 16 digits.
+    const int digits = bits > 0 ? static_cast<int>(std::min<std::int32_t>((bits + 3) / 4, 16)) : 1;
     char text[32];
     std::snprintf(text, sizeof text, "0x%0*llX", digits, static_cast<unsigned long long>(value));
     return text;

@@ -106,6 +106,58 @@ TEST_P(LircJudgeTest, ZentSendSignalsComeBackFromIrsimreceiveWithTheExportedFile
     }
 }
 
+// The sections a configuration already holds, exported: the shipped NEC (repetitions
+// without lead-in), SONY (patterns that start with the space) and RC5 (no lead-in), and
+// patterns of no lircd.conf kind, which go out as raw codes.
+struct SectionCase {
+    const char* Config;
+    const char* Section;
+    bool Raw;
+};
+
+class ExportJudgeTest : public ::testing::TestWithParam<SectionCase> {
+protected:
+    void SetUp() override {
+        if (!HaveLircSimulator()) GTEST_SKIP() << "irsimsend/irsimreceive (Debian's lirc) are not installed";
+    }
+};
+
+TEST_P(ExportJudgeTest, ZentSendSignalsComeBackFromIrsimreceive) {
+    const SectionCase& c = GetParam();
+    ImportBench bench(ReadText(c.Config));
+    const std::optional<SectionCommands> commands = ReadSection(bench.Mod, c.Section);
+    ASSERT_TRUE(commands.has_value());
+    const LircdExport exported = ExportLircdRemote(bench.Mod, *commands);
+    ASSERT_TRUE(exported.Remote.has_value()) << exported.Refusal;
+    EXPECT_EQ(!exported.Remote->RawCodes.empty(), c.Raw);
+    const std::filesystem::path definition = bench.Folder.Path() / "exported.conf";
+    WriteText(definition, FormatLircdConf({*exported.Remote}));
+    const std::filesystem::path signal = bench.Folder.Path() / "sent.txt";
+    for (const auto& [name, bits] : commands->Commands) {
+        const CommandRun sent = RunCommand(std::string("'") + ZENT_SEND_TOOL + "' --config '" +
+                                           bench.Folder.ConfigPath().string() + "' '" + c.Section + "&" + name + "'");
+        ASSERT_EQ(sent.Status, 0) << sent.Output;
+        const sim::ParsedSignal pulses = sim::ParsePulseSpaceText(sent.Output.substr(sent.Output.find("pulse")));
+        ASSERT_TRUE(pulses.Ok) << pulses.Error;
+        WriteText(signal, "space 100000\n" + sim::PulseSpaceText(pulses.Durations) + "space 100000\n");
+        const std::vector<std::string> buttons = IrsimreceiveButtons(definition, signal);
+        ASSERT_FALSE(buttons.empty()) << c.Section << "&" << name << " was not recognised";
+        for (const std::string& button : buttons) EXPECT_EQ(button, name) << c.Section;
+    }
+}
+
+const std::string kShipped = std::string(ZENT_DATA_FOLDER) + "/tovrel.cfg";
+const std::string kOdd = FixturePath("odd-patterns.cfg");
+const SectionCase kSections[] = {
+    {kShipped.c_str(), "NEC", false},
+    {kShipped.c_str(), "SONY", false},
+    {kShipped.c_str(), "RC5", false},
+    {kOdd.c_str(), "Doubles", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sections, ExportJudgeTest, ::testing::ValuesIn(kSections),
+                         [](const ::testing::TestParamInfo<SectionCase>& info) { return std::string(info.param.Section); });
+
 INSTANTIATE_TEST_SUITE_P(Remotes, LircJudgeTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<JudgeCase>& info) {
                              std::string name = info.param.File;
