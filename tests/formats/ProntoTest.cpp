@@ -117,28 +117,52 @@ TEST(ProntoTest, RawCodesThatDecodeMakeASectionOfTheirFamilyUnderTheRemotesName)
     EXPECT_EQ(engine::StoredCodeOf(bench.Mod.ConfigText, "RawTuner", "TUNE_UP"), "G00100000110111110001000011101111");
 }
 
-TEST(ProntoTest, ExportedCommandsImportAsTheSameCommands) {
-    ImportBench source;
-    for (const char* file : {"nec32.conf", "sony12.conf", "rc5.conf"})
-        ASSERT_TRUE(source.Import(Fixture(file), ImportFormat::Lircd).Refusals.empty()) << file;
+using CommandSet = std::set<std::pair<std::string, std::string>>;
+
+// Each section's commands exported as Pronto lines; the commands themselves in exported.
+std::string ExportedList(ImportBench& source, const std::vector<std::string>& sections, CommandSet& exported) {
     std::string list;
-    std::set<std::pair<std::string, std::string>> exported;
-    for (const char* section : {"LivingTV", "SonyTV", "PhilipsTV"}) {
+    for (const std::string& section : sections) {
         const std::optional<SectionCommands> commands = ReadSection(source.Mod, section);
-        ASSERT_TRUE(commands.has_value()) << section;
+        if (!commands) return {};
         for (const auto& [name, bits] : commands->Commands) {
             list += name + " " + FormatProntoCode(ExportPronto(source.Mod, commands->Section, bits)) + "\n";
             exported.insert({name, bits});
         }
     }
+    return list;
+}
+
+CommandSet ImportedCommands(const std::string& list) {
     ImportBench target;
     const ImportRun run = target.Import(list, ImportFormat::Pronto);
-    ASSERT_TRUE(run.Refusals.empty()) << run.Refusals.front();
-    std::set<std::pair<std::string, std::string>> imported;
+    for (const std::string& refusal : run.Refusals) ADD_FAILURE() << refusal;
+    CommandSet imported;
     for (const PlanOutcome& o : run.Outcomes)
         for (const std::string& name : engine::ListCommands(target.Mod.ConfigText, o.SectionName))
             imported.insert({name, engine::StoredCodeOf(target.Mod.ConfigText, o.SectionName, name).substr(1)});
-    EXPECT_EQ(imported, exported);
+    return imported;
+}
+
+TEST(ProntoTest, ExportedCommandsImportAsTheSameCommands) {
+    ImportBench source;
+    for (const char* file : {"nec32.conf", "sony12.conf", "rc5.conf"})
+        ASSERT_TRUE(source.Import(Fixture(file), ImportFormat::Lircd).Refusals.empty()) << file;
+    CommandSet exported;
+    const std::string list = ExportedList(source, {"LivingTV", "SonyTV", "PhilipsTV"}, exported);
+    ASSERT_EQ(exported.size(), 13u);
+    EXPECT_EQ(ImportedCommands(list), exported);
+}
+
+TEST(ProntoTest, TheShippedSectionsExportAndImportAsTheSameCommands) {
+    std::ifstream in(std::string(ZENT_DATA_FOLDER) + "/tovrel.cfg", std::ios::binary);
+    std::ostringstream shipped;
+    shipped << in.rdbuf();
+    ImportBench source(shipped.str());
+    CommandSet exported;
+    const std::string list = ExportedList(source, {"NEC", "SONY", "RC5"}, exported);
+    ASSERT_EQ(exported.size(), 12u);
+    EXPECT_EQ(ImportedCommands(list), exported);
 }
 
 }  // namespace
