@@ -77,20 +77,16 @@ void Remote(std::string& out, const LircdRemote& remote) {
     Number(out, "ptrail", remote.Ptrail);
     Number(out, "plead", remote.Plead);
     Pair(out, "repeat", remote.Repeat);
-    if (remote.PreDataBits > 0) {
-        Number(out, "pre_data_bits", remote.PreDataBits);
-        Key(out, "pre_data", Hex(remote.PreData, remote.PreDataBits));
-    }
-    if (remote.PostDataBits > 0) {
-        Number(out, "post_data_bits", remote.PostDataBits);
-        Key(out, "post_data", Hex(remote.PostData, remote.PostDataBits));
-    }
+    Number(out, "pre_data_bits", remote.PreDataBits);
+    if (remote.PreDataBits > 0 || remote.PreData != 0) Key(out, "pre_data", Hex(remote.PreData, remote.PreDataBits));
+    Number(out, "post_data_bits", remote.PostDataBits);
+    if (remote.PostDataBits > 0 || remote.PostData != 0) Key(out, "post_data", Hex(remote.PostData, remote.PostDataBits));
     Number(out, "gap", remote.Gap);
     Number(out, "repeat_gap", remote.RepeatGap);
     Number(out, "min_repeat", remote.MinRepeat);
     if (remote.ToggleBitMask != 0) Key(out, "toggle_bit_mask", Hex(remote.ToggleBitMask, 0));
     Number(out, "toggle_bit", remote.ToggleBit);
-    Number(out, "frequency", remote.Frequency);
+    Key(out, "frequency", std::to_string(remote.Frequency));
     Number(out, "duty_cycle", remote.DutyCycle);
     for (const std::string& line : remote.UnsupportedKeys) out += "  " + line + "\n";
     if (!remote.Codes.empty()) Codes(out, remote);

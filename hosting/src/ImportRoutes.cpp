@@ -87,7 +87,7 @@ void AddImportRoutes(httplib::Server& server, const RouteContext& context) {
         std::string why;
         const std::optional<ImportCall> call = ReadCall(request, why);
         if (!call) return Send(response, Json(400, {{"error", why}}));
-        const std::filesystem::path folder = context.Services.PluginFolder;
+        const std::filesystem::path folder = context.Services.DataFolder;
         AnswerFromUiThread(context, response, [folder, call = *call] { return Import(folder, call); });
     });
 }
