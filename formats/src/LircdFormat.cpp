@@ -9,6 +9,8 @@ namespace zent::formats {
 namespace {
 
 constexpr std::size_t kDurationsPerLine = 6;
+// Codes start in this column after shorter names.
+constexpr std::size_t kCodeColumn = 28;
 
 std::string Hex(std::uint64_t value, std::int32_t bits) {
     // A code holds at most 64 bits: 16 digits.
@@ -43,9 +45,9 @@ std::string Flags(const LircdRemote& remote) {
 void Codes(std::string& out, const LircdRemote& remote) {
     out += "  begin codes\n";
     for (const LircdButton& button : remote.Codes) {
-        char name[40];
-        std::snprintf(name, sizeof name, "    %-24s ", button.Name.c_str());
-        out += name + Hex(button.Code, remote.Bits);
+        std::string name = "    " + button.Name;
+        name.resize(std::max<std::size_t>(name.size(), kCodeColumn), ' ');
+        out += name + " " + Hex(button.Code, remote.Bits);
         for (std::uint64_t then : button.Then) out += " " + Hex(then, remote.Bits);
         out += "\n";
     }
