@@ -56,6 +56,26 @@ std::string FoundByRecording(const std::string& config, const std::vector<std::i
     return d->Found ? d->CommandName : "(G" + d->Code + " not stored)";
 }
 
+// Every command of the section as zent-send sends it, given to irsimreceive with the
+// definition: each comes back as the same button, and only as that one.
+void ExpectSentCommandsNamed(ImportBench& bench, const SectionCommands& commands, const std::string& definitionText) {
+    const std::filesystem::path definition = bench.Folder.Path() / "exported.conf";
+    WriteText(definition, definitionText);
+    const std::filesystem::path signal = bench.Folder.Path() / "sent.txt";
+    const std::string& section = commands.Section.Name;
+    for (const auto& [name, bits] : commands.Commands) {
+        const CommandRun sent = RunCommand(std::string("'") + ZENT_SEND_TOOL + "' --config '" +
+                                           bench.Folder.ConfigPath().string() + "' '" + section + "&" + name + "'");
+        ASSERT_EQ(sent.Status, 0) << sent.Output;
+        const sim::ParsedSignal pulses = sim::ParsePulseSpaceText(sent.Output.substr(sent.Output.find("pulse")));
+        ASSERT_TRUE(pulses.Ok) << pulses.Error;
+        WriteText(signal, "space 100000\n" + sim::PulseSpaceText(pulses.Durations) + "space 100000\n");
+        const std::vector<std::string> buttons = IrsimreceiveButtons(definition, signal);
+        ASSERT_FALSE(buttons.empty()) << section << "&" << name << " was not recognised";
+        for (const std::string& button : buttons) EXPECT_EQ(button, name) << section;
+    }
+}
+
 class LircJudgeTest : public ::testing::TestWithParam<JudgeCase> {
 protected:
     void SetUp() override {
@@ -90,21 +110,9 @@ TEST_P(LircJudgeTest, ZentSendSignalsComeBackFromIrsimreceiveWithTheExportedFile
     const LircdExport exported = ExportLircdRemote(bench.Mod, *commands);
     ASSERT_TRUE(exported.Remote.has_value()) << exported.Refusal;
     ASSERT_TRUE(exported.Remote->RawCodes.empty()) << "exported as raw codes";
-    const std::filesystem::path definition = bench.Folder.Path() / "exported.conf";
-    WriteText(definition, FormatLircdConf({*exported.Remote}));
-    const std::filesystem::path signal = bench.Folder.Path() / "sent.txt";
-    for (const auto& [name, bits] : commands->Commands) {
-        const CommandRun sent = RunCommand(std::string("'") + ZENT_SEND_TOOL + "' --config '" +
-                                           bench.Folder.ConfigPath().string() + "' '" + section + "&" + name + "'");
-        ASSERT_EQ(sent.Status, 0) << sent.Output;
-        const sim::ParsedSignal pulses = sim::ParsePulseSpaceText(sent.Output.substr(sent.Output.find("pulse")));
-        ASSERT_TRUE(pulses.Ok) << pulses.Error;
-        WriteText(signal, "space 100000\n" + sim::PulseSpaceText(pulses.Durations) + "space 100000\n");
-        const std::vector<std::string> buttons = IrsimreceiveButtons(definition, signal);
-        ASSERT_FALSE(buttons.empty()) << name << " was not recognised in " << c.File;
-        for (const std::string& button : buttons) EXPECT_EQ(button, name) << c.File;
-    }
+    ExpectSentCommandsNamed(bench, *commands, FormatLircdConf({*exported.Remote}));
 }
+
 
 // The sections a configuration already holds, exported: the shipped NEC (repetitions
 // without lead-in), SONY (patterns that start with the space) and RC5 (no lead-in), and
@@ -130,21 +138,9 @@ TEST_P(ExportJudgeTest, ZentSendSignalsComeBackFromIrsimreceive) {
     const LircdExport exported = ExportLircdRemote(bench.Mod, *commands);
     ASSERT_TRUE(exported.Remote.has_value()) << exported.Refusal;
     EXPECT_EQ(!exported.Remote->RawCodes.empty(), c.Raw);
-    const std::filesystem::path definition = bench.Folder.Path() / "exported.conf";
-    WriteText(definition, FormatLircdConf({*exported.Remote}));
-    const std::filesystem::path signal = bench.Folder.Path() / "sent.txt";
-    for (const auto& [name, bits] : commands->Commands) {
-        const CommandRun sent = RunCommand(std::string("'") + ZENT_SEND_TOOL + "' --config '" +
-                                           bench.Folder.ConfigPath().string() + "' '" + c.Section + "&" + name + "'");
-        ASSERT_EQ(sent.Status, 0) << sent.Output;
-        const sim::ParsedSignal pulses = sim::ParsePulseSpaceText(sent.Output.substr(sent.Output.find("pulse")));
-        ASSERT_TRUE(pulses.Ok) << pulses.Error;
-        WriteText(signal, "space 100000\n" + sim::PulseSpaceText(pulses.Durations) + "space 100000\n");
-        const std::vector<std::string> buttons = IrsimreceiveButtons(definition, signal);
-        ASSERT_FALSE(buttons.empty()) << c.Section << "&" << name << " was not recognised";
-        for (const std::string& button : buttons) EXPECT_EQ(button, name) << c.Section;
-    }
+    ExpectSentCommandsNamed(bench, *commands, FormatLircdConf({*exported.Remote}));
 }
+
 
 const std::string kShipped = std::string(ZENT_DATA_FOLDER) + "/tovrel.cfg";
 const std::string kOdd = FixturePath("odd-patterns.cfg");
