@@ -57,10 +57,12 @@ inline std::vector<std::int32_t> IrsimsendButton(const std::filesystem::path& fo
     return parsed.Ok ? parsed.Durations : std::vector<std::int32_t>{};
 }
 
-// The button names irsimreceive reports for a pulse/space signal, in order.
+// The button names irsimreceive reports for a pulse/space signal, in order. It runs in the
+// definition's folder, where it leaves its own output file.
 inline std::vector<std::string> IrsimreceiveButtons(const std::filesystem::path& definition,
                                                     const std::filesystem::path& signal) {
-    const CommandRun run = RunCommand("irsimreceive '" + definition.string() + "' '" + signal.string() + "'");
+    const CommandRun run = RunCommand("cd '" + definition.parent_path().string() + "' && irsimreceive '" +
+                                      definition.string() + "' '" + signal.string() + "'");
     std::vector<std::string> buttons;
     std::istringstream lines(run.Output);
     std::string code, repeat, button, remote;
