@@ -10,7 +10,9 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libsqlit
           # the web remote's test in a real browser
           chromium chromium-driver python3-selenium
           # the Debian package: built, judged, its units verified, installed into a scratch root
-          dpkg-dev lintian systemd man-db strace)
+          dpkg-dev lintian systemd man-db strace
+          # LIRC's simulator (irsimsend, irsimreceive) judges the remote definitions in and out
+          lirc)
 
 missing=()
 for p in "${packages[@]}"; do

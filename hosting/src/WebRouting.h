@@ -37,5 +37,6 @@ void AddLogRoutes(httplib::Server& server, const RouteContext& context);
 void AddHostRoutes(httplib::Server& server, const RouteContext& context);
 void AddSimRoutes(httplib::Server& server, const RouteContext& context);
 void AddAboutRoutes(httplib::Server& server, const RouteContext& context);
+void AddImportRoutes(httplib::Server& server, const RouteContext& context);
 
 }  // namespace zent::hosting::web
