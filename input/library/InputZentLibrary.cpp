@@ -23,9 +23,11 @@ ZENT_PLUGIN_EXPORT zent::host::PluginControl* ZentCreateControl(
         zent::host::IInputEventSink* events = sinks != nullptr ? sinks->Input : nullptr;
         if (!zent::plugin::CanCreateControl(progId, zent::input::kProgId, platform, events))
             return nullptr;
-        return new zent::input::Zent({*platform->Driver, *platform->Ui, LibraryFolder(*platform),
-                                      platform->HostAddress, *events,
-                                      zent::manager::MakeRemoteManager});
+        zent::input::ZentSetup setup{*platform->Driver, *platform->Ui, LibraryFolder(*platform),
+                                     platform->HostAddress, *events,
+                                     zent::manager::MakeRemoteManager};
+        setup.Received = sinks->Received;
+        return new zent::input::Zent(std::move(setup));
     });
 }
 

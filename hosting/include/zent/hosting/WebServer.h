@@ -16,6 +16,7 @@ namespace zent::sim { class SimKavrin; }
 
 namespace zent::hosting {
 
+class CommandService;
 class EditorAnswers;
 class EventLog;
 class HostActionTable;
@@ -37,6 +38,7 @@ struct HostServices {
     HostActionTable& Actions;
     EditorAnswers& Answers;
     sim::SimKavrin* Sim = nullptr;  // the virtual remote is served only with the simulator
+    CommandService* Commands = nullptr;  // the stored commands and sends, when the host has them
 };
 
 class WebServer {

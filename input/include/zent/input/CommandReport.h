@@ -1,0 +1,43 @@
+// What the receive monitor tells the host beyond the mapped events: every code it decodes,
+// stored or not, with a repeat counter for a key that is held down.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "zent/host/CommandStream.h"
+#include "zent/input/ReceivedCommand.h"
+
+namespace zent::input {
+
+// The longest gap between two decodes of one code that still counts as the same key held
+// down. A held key is decoded once per monitor capture (4080 samples, 224 ms at the default
+// sample period), and a raised event adds its 200 ms pause; a longer gap starts a new press.
+inline constexpr std::chrono::milliseconds kHoldGap{650};
+
+class CommandReport {
+public:
+    using Now = std::function<std::chrono::steady_clock::time_point()>;
+
+    // sink may be nullptr: then nothing is reported and nothing else changes.
+    explicit CommandReport(host::IReceivedCommandSink* sink,
+                           Now now = [] { return std::chrono::steady_clock::now(); });
+
+    // One decoded code (the data bits) of a coding family; found is the stored command it
+    // is, or nullptr for a code that is not stored. The sink's failures stay here: the
+    // monitor goes on as it would without a sink.
+    void Decoded(const std::string& bits, std::int16_t family, const ReceivedCommand* found);
+
+private:
+    std::uint32_t RepeatOf(const std::string& code, std::chrono::steady_clock::time_point now);
+
+    host::IReceivedCommandSink* m_sink;
+    Now m_now;
+    std::string m_lastCode;
+    std::chrono::steady_clock::time_point m_lastTime{};
+    std::uint32_t m_repeat = 0;
+};
+
+}  // namespace zent::input
