@@ -9,11 +9,14 @@ CommandReport::CommandReport(host::IReceivedCommandSink* sink, Now now)
 
 std::uint32_t CommandReport::RepeatOf(const std::string& code,
                                       std::chrono::steady_clock::time_point now) {
-    const bool held = !m_lastCode.empty() && code == m_lastCode && now - m_lastTime <= kHoldGap;
-    m_repeat = held ? m_repeat + 1 : 0;
-    m_lastCode = code;
-    m_lastTime = now;
-    return m_repeat;
+    std::erase_if(m_recent, [now](const RecentCode& recent) { return now - recent.Last > kHoldGap; });
+    for (RecentCode& recent : m_recent) {
+        if (recent.Code != code) continue;
+        recent.Last = now;
+        return ++recent.Repeat;
+    }
+    m_recent.push_back({code, now, 0});
+    return 0;
 }
 
 void CommandReport::Decoded(const std::string& bits, std::int16_t family,

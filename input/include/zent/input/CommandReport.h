@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "zent/host/CommandStream.h"
 #include "zent/input/ReceivedCommand.h"
@@ -13,7 +14,7 @@
 namespace zent::input {
 
 // The longest gap between two decodes of one code that still counts as the same key held
-// down. A held key is decoded once per monitor capture (4080 samples, 224 ms at the default
+// down (decodes of other codes in between do not matter). A held key is decoded once per monitor capture (4080 samples, 224 ms at the default
 // sample period), and a raised event adds its 200 ms pause; a longer gap starts a new press.
 inline constexpr std::chrono::milliseconds kHoldGap{650};
 
@@ -33,11 +34,17 @@ public:
 private:
     std::uint32_t RepeatOf(const std::string& code, std::chrono::steady_clock::time_point now);
 
+    // A code decoded within the hold gap: a stray decode of another code between two of a
+    // held key does not end its run.
+    struct RecentCode {
+        std::string Code;
+        std::chrono::steady_clock::time_point Last{};
+        std::uint32_t Repeat = 0;
+    };
+
     host::IReceivedCommandSink* m_sink;
     Now m_now;
-    std::string m_lastCode;
-    std::chrono::steady_clock::time_point m_lastTime{};
-    std::uint32_t m_repeat = 0;
+    std::vector<RecentCode> m_recent;
 };
 
 }  // namespace zent::input
