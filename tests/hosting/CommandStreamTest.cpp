@@ -22,19 +22,19 @@ using nlohmann::json;
 using testing::HostThread;
 
 const char* kForm = "application/x-www-form-urlencoded";
-// An NEC code the installed configuration does not hold.
-const char* kUnstoredNecCode = "G00100000110111110000000011111111";
+// A Sony code the installed configuration does not hold.
+const char* kUnstoredSonyCode = "G011110010000";
 
 // A key of a remote as the virtual remote takes it: the command sent by an engine of our own
 // on a driver of our own, as pulse/space text. extraCode, when given, is stored first (in
-// this engine only) as NEC&Extra.
+// this engine only) as SONY&Extra.
 std::string KeyPress(const std::filesystem::path& folder, const std::string& reference,
                      const std::string& extraCode = {}) {
     sim::SimKavrin driver;
     engine::ZentMod mod(folder, driver);
     mod.LoadConfig();
     mod.ReadGeneralSettings();
-    if (!extraCode.empty()) mod.AddCommandLine("NEC", extraCode, "Extra");
+    if (!extraCode.empty()) mod.AddCommandLine("SONY", extraCode, "Extra");
     mod.SplitCommandReference(reference);
     mod.SendCommand();
     return sim::PulseSpaceText(sim::MarkSpaceDurations(driver.Transmissions().at(0)));
@@ -128,15 +128,15 @@ TEST_F(CommandStream, AHeldKeyCountsItsRepeatsFromNought) {
 
 TEST_F(CommandStream, ACodeThatIsNotStoredIsReportedAsUnknown) {
     StartHost();
-    Press(KeyPress(folder.Path(), "NEC&Extra", kUnstoredNecCode));
+    Press(KeyPress(folder.Path(), "SONY&Extra", kUnstoredSonyCode));
     const auto received = Collect(BusKind::Received, std::chrono::seconds(5), 1);
     ASSERT_EQ(received.size(), 1u);
     const host::ReceivedCommand& command = *received[0].Received;
     EXPECT_FALSE(command.Known);
-    EXPECT_EQ(command.Code, kUnstoredNecCode);
-    EXPECT_EQ(command.Family, 0);
+    EXPECT_EQ(command.Code, kUnstoredSonyCode);
+    EXPECT_EQ(command.Family, 1);
     EXPECT_TRUE(command.Protocol.empty());
-    EXPECT_EQ(received[0].Value, kUnstoredNecCode);
+    EXPECT_EQ(received[0].Value, kUnstoredSonyCode);
 }
 
 TEST_F(CommandStream, AMappedRowStillRaisesItsEventBesideTheReport) {
