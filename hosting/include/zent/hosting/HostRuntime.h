@@ -1,5 +1,5 @@
 // Everything the host runs, whichever front end shows it: the driver, the event log, the
-// host actions, the plug-ins and the web server. Made and used on the UI thread.
+// event bus, the host actions, the plug-ins and the web server. Made and used on the UI thread.
 //
 //   HostRuntime runtime(options);             // driver, log, actions table
 //   <front end makes its UiHost and UiThread>
@@ -15,6 +15,7 @@
 
 #include "zent/hosting/DriverChoice.h"
 #include "zent/hosting/EditorAnswers.h"
+#include "zent/hosting/EventBus.h"
 #include "zent/hosting/EventLog.h"
 #include "zent/hosting/HostActions.h"
 #include "zent/hosting/HostOptions.h"
@@ -34,6 +35,7 @@ public:
     ~HostRuntime();
 
     EventLog& Log() { return m_log; }
+    EventBus& Bus() { return m_bus; }
     EditorAnswers& Answers() { return m_answers; }
     HostActionTable& Actions() { return m_actions; }
     sim::SimKavrin* Sim() { return m_driver.Sim; }
@@ -57,6 +59,7 @@ private:
     std::optional<std::string> m_token;
     ChosenDriver m_driver;
     EventLog m_log;
+    EventBus m_bus;
     EditorAnswers m_answers;
     HostActionTable m_actions;
     UiThread* m_uiThread = nullptr;
