@@ -1,6 +1,7 @@
 #include "zent/hosting/WebServer.h"
 
 #include <microhttpd.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +20,8 @@ namespace {
 
 // Each connection's memory: the whole request head must fit, and a little more.
 constexpr std::size_t kConnectionMemory = kLargestRequestHead + 64 * 1024;
+// What a client may still send after its body was refused before the connection is closed.
+constexpr std::size_t kMostDroppedAfterRefusal = 1024 * 1024;
 // Descriptors kept free for the host's own files, the plug-ins and the driver.
 constexpr int kReservedDescriptors = 64;
 
@@ -26,6 +29,8 @@ constexpr int kReservedDescriptors = 64;
 struct Exchange {
     web::Request request;
     bool answered = false;  // a response is queued: body bytes still coming are dropped
+    bool answeredOnSocket = false;  // refused while its body was arriving; see RefuseOnSocket
+    std::size_t dropped = 0;        // body bytes read and dropped since
     bool setTokenCookie = false;
     std::shared_ptr<web::PendingAnswer> pending;
 };
@@ -82,6 +87,23 @@ MHD_Result Refuse(Exchange& exchange, MHD_Connection* connection, int status, co
     return Queue(connection, answer, true);
 }
 
+// This library takes an answer only once a head is read or a request is whole, not while a
+// body arrives; a body that passes the limit half-way (a chunked one) is refused at once all
+// the same: the answer is written to the socket here (nothing else is being written for this
+// request), its sending side shut, and what the client still sends is read and dropped for a
+// while, so that the client reads the answer before the connection closes.
+void RefuseOnSocket(MHD_Connection* connection, int status, const std::string& reason) {
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+    if (info == nullptr) return;
+    const web::PageResult page = web::ErrorPage(status, "Request refused", reason);
+    const std::string text = "HTTP/1.1 " + std::to_string(status) + " " + MHD_get_reason_phrase_for(static_cast<unsigned>(status)) +
+                             "\r\nContent-Type: " + page.ContentType + "\r\nContent-Length: " +
+                             std::to_string(page.Body.size()) + "\r\nConnection: close\r\n\r\n" + page.Body;
+    const ssize_t written = send(info->connect_fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    static_cast<void>(written);  // a client that takes nothing more loses only the answer
+    shutdown(info->connect_fd, SHUT_WR);
+}
+
 }  // namespace
 
 struct WebServer::Serving {
@@ -110,11 +132,18 @@ struct WebServer::Serving {
     }
 
     MHD_Result Receive(Exchange& exchange, MHD_Connection* connection, const char* data, std::size_t size) {
+        if (exchange.answeredOnSocket) {
+            exchange.dropped += size;
+            return exchange.dropped > kMostDroppedAfterRefusal ? MHD_NO : MHD_YES;
+        }
         if (exchange.answered) return MHD_YES;
         std::string& body = exchange.request.body;
         // A chunked body has no length to check in advance: it is refused once it passes.
-        if (body.size() + size > kLargestRequestBody)
-            return Refuse(exchange, connection, 413, "The body is too large.");
+        if (body.size() + size > kLargestRequestBody) {
+            exchange.answered = exchange.answeredOnSocket = true;
+            RefuseOnSocket(connection, 413, "The body is too large.");
+            return MHD_YES;
+        }
         body.append(data, size);
         return MHD_YES;
     }
@@ -128,6 +157,7 @@ struct WebServer::Serving {
     }
 
     MHD_Result Finish(Exchange& exchange, MHD_Connection* connection) {
+        if (exchange.answeredOnSocket) return MHD_NO;  // the connection ends here
         if (exchange.answered) return MHD_YES;
         if (exchange.pending) return Answer(exchange, connection, exchange.pending->Answer());
         web::Request& request = exchange.request;

@@ -4,6 +4,7 @@
 //   zent-host --init [DIR]
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -24,6 +25,11 @@ struct HostOptions {
     std::optional<std::string> TokenFile;
     bool Monitor = true;
     int UiTimeoutMs = 10'000;
+    // The live stream GET /events: listeners at once, entries one may fall behind, and how
+    // often each is sent a comment line.
+    std::size_t EventsListeners = 128;
+    std::size_t EventsQueue = 4096;
+    int EventsHeartbeatMs = 15'000;
     bool Init = false;                    // --init: install into PluginFolder and exit
     bool Help = false;
 };
