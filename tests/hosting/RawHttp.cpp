@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 
 namespace zent::hosting::testing {
@@ -144,12 +145,45 @@ std::optional<RawAnswer> RawConnection::Read(std::chrono::milliseconds timeout) 
     }
 }
 
+bool RawConnection::ReadSome(std::chrono::milliseconds timeout) { return Fill(Clock::now() + timeout); }
+
 bool RawConnection::ReadUntilClosed(std::chrono::milliseconds timeout, std::string* rest) {
     const auto deadline = Clock::now() + timeout;
     while (Fill(deadline)) {
     }
     if (rest) *rest = m_buffer;
     return m_closed;
+}
+
+std::string RawConnection::StreamedSoFar() const {
+    const auto headEnd = m_buffer.find("\r\n\r\n");
+    if (headEnd == std::string::npos) return {};
+    std::string body;
+    std::size_t at = headEnd + 4;
+    for (;;) {
+        const auto lineEnd = m_buffer.find("\r\n", at);
+        if (lineEnd == std::string::npos) return body;
+        const std::size_t size = std::stoul(m_buffer.substr(at, lineEnd - at), nullptr, 16);
+        if (size == 0 || m_buffer.size() < lineEnd + 2 + size + 2) return body;
+        body += m_buffer.substr(lineEnd + 2, size);
+        at = lineEnd + 2 + size + 2;
+    }
+}
+
+std::vector<std::vector<std::string>> StreamEvents(const std::string& text) {
+    std::vector<std::vector<std::string>> events;
+    std::size_t at = 0;
+    for (auto end = text.find("\n\n"); end != std::string::npos; end = text.find("\n\n", at)) {
+        std::vector<std::string> lines;
+        for (std::size_t line = at; line < end;) {
+            const auto next = std::min(text.find('\n', line), end);
+            lines.push_back(text.substr(line, next - line));
+            line = next + 1;
+        }
+        events.push_back(lines);
+        at = end + 2;
+    }
+    return events;
 }
 
 bool RawConnection::StillOpen() {

@@ -32,9 +32,13 @@ public:
     std::optional<RawAnswer> Read(std::chrono::milliseconds timeout);
     // Whatever comes until the server closes (true) or timeout passes (false).
     bool ReadUntilClosed(std::chrono::milliseconds timeout, std::string* rest = nullptr);
+    // Whatever comes next, waiting up to timeout; false when nothing came.
+    bool ReadSome(std::chrono::milliseconds timeout);
     // At least `text` more, waiting up to timeout; the bytes read so far are kept.
     bool WaitFor(const std::string& text, std::chrono::milliseconds timeout);
     const std::string& Received() const { return m_buffer; }
+    // A streamed (chunked) answer's body as far as whole chunks have come, after its head.
+    std::string StreamedSoFar() const;
     // Neither closed nor reset by the server, looked at without waiting.
     bool StillOpen();
 
@@ -46,6 +50,9 @@ private:
     bool m_closed = false;
     std::string m_buffer;
 };
+
+// A live stream's events in text: the lines of each event ("id: 3", "event: host", ...).
+std::vector<std::vector<std::string>> StreamEvents(const std::string& text);
 
 // "127.0.0.N": loopback sources, so per-address limits do not reach the test's own client.
 std::string LoopbackSource(int n);
