@@ -191,7 +191,7 @@ void BM_PressToInputEvent(benchmark::State& state) {
         const auto took = std::chrono::steady_clock::now() - start;
         missed += took >= 2s;
         state.SetIterationTime(std::chrono::duration<double>(took).count());
-        std::this_thread::sleep_for(150ms);  // the monitor sees the next press as a new one
+        std::this_thread::sleep_for(1s);  // the monitor sees the next press as a new one
     }
     loading = false;
     for (auto& t : load) t.join();
@@ -201,7 +201,7 @@ void BM_PressToInputEvent(benchmark::State& state) {
 
 BENCHMARK(BM_OutputPageThroughHost)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OutputPageBareHandler)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PressToInputEvent)->Arg(0)->Arg(32)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PressToInputEvent)->Arg(0)->Arg(32)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

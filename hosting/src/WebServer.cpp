@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "ListenSocket.h"
+#include "RequestAdmission.h"
 #include "LiveStream.h"
 #include "SuspendedHandoffs.h"
 #include "WebRouting.h"
@@ -51,18 +52,6 @@ web::FieldList FieldsOf(MHD_Connection* connection, MHD_ValueKind kind) {
     web::FieldList fields;
     MHD_get_connection_values(connection, kind, &AddField, &fields);
     return fields;
-}
-
-RequestFacts FactsOf(const web::Request& request) {
-    RequestFacts facts;
-    facts.Method = request.method;
-    facts.HostHeader = request.get_header_value("Host");
-    facts.Origin = request.get_header_value("Origin");
-    facts.SecFetchSite = request.get_header_value("Sec-Fetch-Site");
-    facts.Authorization = request.get_header_value("Authorization");
-    facts.Cookie = request.get_header_value("Cookie");
-    facts.QueryToken = request.get_param_value("token");
-    return facts;
 }
 
 MHD_Result Queue(MHD_Connection* connection, const web::Response& answer, bool close) {
@@ -123,11 +112,9 @@ struct WebServer::Serving {
         request.headers = FieldsOf(connection, MHD_HEADER_KIND);
         for (auto& [key, value] : FieldsOf(connection, MHD_GET_ARGUMENT_KIND))
             request.params.emplace(std::move(key), std::move(value));
-        const HeadVerdict head = CheckRequestHead({request.method, request.headers}, kLargestRequestBody);
-        if (head.Status != 0) return Refuse(exchange, connection, head.Status, head.Reason);
-        const Verdict verdict = guard.Check(FactsOf(request));
-        if (verdict.Status != 0) return Refuse(exchange, connection, verdict.Status, verdict.Reason);
-        exchange.setTokenCookie = verdict.SetTokenCookie && guard.Token();
+        const web::Admission admission = web::Admit(request, guard);
+        if (admission.Status != 0) return Refuse(exchange, connection, admission.Status, admission.Reason);
+        exchange.setTokenCookie = admission.SetTokenCookie;
         return MHD_YES;
     }
 
