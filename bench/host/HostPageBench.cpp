@@ -17,10 +17,9 @@
 #include <vector>
 
 #include "HostFixture.h"
-#include "zent/engine/ZentMod.h"
+#include "StoredKeyPress.h"
 #include "zent/hosting/Install.h"
 #include "zent/hosting/WebServer.h"
-#include "zent/sim/PulseSpace.h"
 #include "zent/sim/SimKavrin.h"
 
 namespace {
@@ -145,17 +144,6 @@ void BM_OutputPageBareHandler(benchmark::State& state) {
     Run(state, bare.port, page.size());
 }
 
-// The stored command as the virtual remote takes it, sent by an engine of our own.
-std::vector<std::int32_t> KeyPress(const std::filesystem::path& folder, const std::string& reference) {
-    sim::SimKavrin driver;
-    engine::ZentMod mod(folder, driver);
-    mod.LoadConfig();
-    mod.ReadGeneralSettings();
-    mod.SplitCommandReference(reference);
-    mod.SendCommand();
-    return sim::MarkSpaceDurations(driver.Transmissions().at(0));
-}
-
 bool InputEventAfter(const hosting::EventLog& log, std::uint64_t after) {
     for (const hosting::LogEntry& entry : log.After(after))
         if (entry.Kind == hosting::LogKind::InputEvent) return true;
@@ -168,7 +156,7 @@ void BM_PressToInputEvent(benchmark::State& state) {
     auto added = setup.Post("/host/events", "plugin=input&id=bench&name=Bench&protocol=SONY&command=Power",
                             "application/x-www-form-urlencoded");
     if (!added || added->status != 200) return state.SkipWithError("the event could not be mapped");
-    const auto press = KeyPress(host.folder.Path(), "SONY&Power");
+    const auto press = hosting::testing::StoredKeyPress(host.folder.Path(), "SONY&Power");
     hosting::HostRuntime& runtime = host.host->Runtime();
 
     std::atomic<bool> loading{true};

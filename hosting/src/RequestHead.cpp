@@ -1,28 +1,16 @@
 #include "zent/hosting/RequestHead.h"
 
-#include <algorithm>
-#include <cctype>
 #include <charconv>
+
+#include "HeaderText.h"
 
 namespace zent::hosting {
 namespace {
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 std::vector<std::string> ValuesOf(const RequestHead& head, const std::string& lowerName) {
     std::vector<std::string> values;
     for (const auto& [name, value] : head.Headers)
-        if (Lower(name) == lowerName) values.push_back(Trimmed(value));
+        if (Lowered(name) == lowerName) values.push_back(Trimmed(value));
     return values;
 }
 
@@ -45,7 +33,7 @@ HeadVerdict CheckRequestHead(const RequestHead& head, std::size_t bodyLimit) {
     if (lengths.size() > 1) return {400, "The request gives its length twice."};
     if (!lengths.empty() && !encodings.empty())
         return {400, "The request gives both a length and a transfer coding."};
-    if (encodings.size() > 1 || (encodings.size() == 1 && Lower(encodings[0]) != "chunked"))
+    if (encodings.size() > 1 || (encodings.size() == 1 && Lowered(encodings[0]) != "chunked"))
         return {400, "The only transfer coding taken is chunked."};
     unsigned long long length = 0;
     if (!lengths.empty() && !IsDecimal(lengths[0], length))

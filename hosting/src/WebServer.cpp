@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "HeaderText.h"
 #include "ListenSocket.h"
 #include "RequestAdmission.h"
 #include "LiveStream.h"
@@ -37,10 +38,7 @@ struct Exchange {
 };
 
 bool IsFormPost(const web::Request& request) {
-    std::string type = request.get_header_value("Content-Type");
-    std::transform(type.begin(), type.end(), type.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return type.rfind("application/x-www-form-urlencoded", 0) == 0;
+    return Lowered(Trimmed(request.get_header_value("Content-Type"))).rfind("application/x-www-form-urlencoded", 0) == 0;
 }
 
 MHD_Result AddField(void* cls, MHD_ValueKind, const char* key, const char* value) {
