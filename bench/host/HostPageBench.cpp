@@ -60,7 +60,7 @@ MHD_Result AnswerPage(void* cls, MHD_Connection* connection, const char*, const 
     return queued;
 }
 
-// A bare server answering with fixed bytes, with the host's server threads and flags.
+// A bare server answering with fixed bytes, with the host's server threads, flags and limits.
 struct BareServer {
     std::string page;
     MHD_Daemon* daemon = nullptr;
@@ -75,6 +75,11 @@ struct BareServer {
                                   0, nullptr, nullptr, &AnswerPage, &page,
                                   MHD_OPTION_SOCK_ADDR, &loopback,
                                   MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(host.Threads),
+                                  MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(host.MostConnections),
+                                  MHD_OPTION_PER_IP_CONNECTION_LIMIT,
+                                  static_cast<unsigned>(host.MostConnectionsPerAddress),
+                                  MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(host.IdleTimeout.count()),
+                                  MHD_OPTION_CONNECTION_MEMORY_LIMIT, host.ConnectionMemory,
                                   MHD_OPTION_END);
         if (daemon != nullptr) port = MHD_get_daemon_info(daemon, MHD_DAEMON_INFO_BIND_PORT)->port;
     }

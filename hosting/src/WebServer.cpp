@@ -20,8 +20,6 @@
 namespace zent::hosting {
 namespace {
 
-// Each connection's memory: the whole request head must fit, and a little more.
-constexpr std::size_t kConnectionMemory = kLargestRequestHead + 64 * 1024;
 // What a client may still send after its body was refused before the connection is closed.
 constexpr std::size_t kMostDroppedAfterRefusal = 1024 * 1024;
 // Descriptors kept free for the host's own files, the plug-ins and the driver.
@@ -99,7 +97,6 @@ struct WebServer::Serving {
     std::unique_ptr<web::LiveStream> stream;
     std::unique_ptr<web::SuspendedHandoffs> handoffs;
     MHD_Daemon* daemon = nullptr;
-    int listenDescriptor = -1;
 
     explicit Serving(RequestGuard g) : guard(std::move(g)) {}
 
@@ -203,7 +200,7 @@ MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char* url, con
         }
         return serving.Finish(*exchange, connection);
     } catch (const std::exception& e) {
-        if (exchange->answered) return MHD_NO;
+        if (exchange == nullptr || exchange->answered) return MHD_NO;
         return Refuse(*exchange, connection, 500, e.what());
     }
 }
@@ -242,7 +239,6 @@ void WebServer::Start() {
     const web::BoundSocket socket = web::ListenOn(listen);
     m_port = socket.Port;
     auto serving = std::make_unique<Serving>(RequestGuard(ServerHostNames(listen), m_port, m_options.Token));
-    serving->listenDescriptor = socket.Descriptor;
     const web::RouteContext context{m_services, m_options.UiTimeout};
     web::AddPageRoutes(serving->router, context);
     web::AddLogRoutes(serving->router, context);
@@ -269,7 +265,7 @@ void WebServer::Start() {
         MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(most),
         MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<unsigned>(m_options.MostConnectionsPerAddress),
         MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(m_options.IdleTimeout.count()),
-        MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemory,
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, std::max(m_options.ConnectionMemory, kLargestRequestHead + 16 * 1024),
         MHD_OPTION_NOTIFY_COMPLETED, &OnCompleted, nullptr,
         MHD_OPTION_END);
     if (serving->daemon == nullptr) {
@@ -281,12 +277,13 @@ void WebServer::Start() {
 
 void WebServer::Stop() {
     if (!m_serving) return;
-    MHD_quiesce_daemon(m_serving->daemon);
+    // The listening socket is ours again once quiesced; otherwise the daemon closes it.
+    const MHD_socket listening = MHD_quiesce_daemon(m_serving->daemon);
     // No connection may stay suspended when the daemon stops.
     m_serving->handoffs->CloseAll();
     if (m_serving->stream) m_serving->stream->CloseAll();
     MHD_stop_daemon(m_serving->daemon);
-    close(m_serving->listenDescriptor);
+    if (listening != MHD_INVALID_SOCKET) close(listening);
     m_serving.reset();
 }
 
