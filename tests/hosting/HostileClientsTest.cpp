@@ -3,6 +3,7 @@
 // beyond every limit, requests hidden behind a refused one, ambiguous and pipelined requests.
 // The test's own client (127.0.0.1) must be served throughout.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "zent/hosting/HostActions.h"
 #include "zent/hosting/PluginHost.h"
 #include "zent/hosting/RequestHead.h"
+#include "zent/hosting/WebServer.h"
 #include "zent/sim/SimKavrin.h"
 
 namespace zent::hosting {
@@ -84,6 +86,16 @@ TEST_F(HostileClients, IdleAndSlowConnectionsLeaveANormalRequestAnsweredWithinAS
     // They were held, not refused: the server kept them while it served the normal client.
     EXPECT_EQ(openIdle, 2000);
     EXPECT_EQ(openSlow, 300);
+}
+
+TEST_F(HostileClients, OneAddressGetsAtMostItsShareAndTheOthersAreStillServed) {
+    const int share = WebServerOptions{}.MostConnectionsPerAddress;
+    auto greedy = Connections(50, 1, share + 50);
+    std::this_thread::sleep_for(300ms);
+    int open = 0;
+    for (auto& c : greedy) open += c.StillOpen();
+    EXPECT_EQ(open, share);
+    ExpectOutputPageWithin(1s);
 }
 
 TEST_F(HostileClients, TwoHundredKeepAliveClientsAreAllServed) {
@@ -265,6 +277,28 @@ TEST_F(HostileClients, PipelinedRequestsAreAnsweredInOrder) {
         const char* expected = i % 2 == 0 ? "fake output GET" : "\"entries\"";
         EXPECT_NE(answer->Body.find(expected), std::string::npos) << i << ": " << answer->Body.substr(0, 80);
     }
+}
+
+}  // namespace
+}  // namespace zent::hosting
+
+namespace zent::hosting {
+namespace {
+
+TEST(DescriptorLimit, TheHostRaisesItsSoftLimitToTheHardOneAtStart) {
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    if (limit.rlim_max <= 256) GTEST_SKIP() << "the hard limit leaves nothing to raise";
+    rlimit lowered = limit;
+    lowered.rlim_cur = 256;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    fixture::TempFolder folder;
+    testing::InstallFakes(folder.Path());
+    testing::HostThread host(testing::LoopbackOptions(folder.Path()));
+    ASSERT_TRUE(host.Started()) << host.StartError();
+    rlimit now{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &now), 0);
+    EXPECT_EQ(now.rlim_cur, limit.rlim_max);
 }
 
 }  // namespace
