@@ -28,7 +28,7 @@ struct HostOptions {
     // The live stream GET /events: listeners at once, entries one may fall behind, and how
     // often each is sent a comment line.
     std::size_t EventsListeners = 128;
-    std::size_t EventsQueue = 4096;
+    std::size_t EventsQueue = 1024;
     int EventsHeartbeatMs = 15'000;
     bool Init = false;                    // --init: install into PluginFolder and exit
     bool Help = false;

@@ -35,7 +35,7 @@ struct WebServerOptions {
     std::chrono::seconds IdleTimeout{10};          // a connection silent this long is closed
     std::size_t ConnectionMemory = 128 * 1024;     // each connection's: a whole head must fit
     std::size_t MostListeners = 128;               // live-stream listeners at once
-    std::size_t ListenerQueue = 4096;              // entries a slow listener may fall behind
+    std::size_t ListenerQueue = 1024;              // entries a slow listener may fall behind
     std::chrono::milliseconds Heartbeat{15'000};   // a comment line to every listener
 };
 
