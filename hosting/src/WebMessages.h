@@ -49,6 +49,10 @@ struct Response {
     void set_header(const std::string& name, const std::string& value) {
         headers.emplace_back(name, value);
     }
+    void set_redirect(const std::string& location, int code = 302) {
+        status = code;
+        set_header("Location", location);
+    }
 };
 
 using Handler = std::function<void(const Request&, Response&)>;

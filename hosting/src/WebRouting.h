@@ -37,5 +37,7 @@ void AddPageRoutes(Router& server, const RouteContext& context);
 void AddLogRoutes(Router& server, const RouteContext& context);
 void AddHostRoutes(Router& server, const RouteContext& context);
 void AddSimRoutes(Router& server, const RouteContext& context);
+void AddAboutRoutes(Router& server, const RouteContext& context);
+void AddImportRoutes(Router& server, const RouteContext& context);
 
 }  // namespace zent::hosting::web

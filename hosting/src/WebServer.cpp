@@ -244,6 +244,8 @@ void WebServer::Start() {
     web::AddLogRoutes(serving->router, context);
     web::AddHostRoutes(serving->router, context);
     web::AddSimRoutes(serving->router, context);
+    web::AddAboutRoutes(serving->router, context);
+    web::AddImportRoutes(serving->router, context);
     if (m_services.Bus != nullptr)
         serving->stream = std::make_unique<web::LiveStream>(*m_services.Bus, m_options.MostListeners,
                                                             m_options.ListenerQueue);

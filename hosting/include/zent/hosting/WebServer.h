@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,7 @@ struct HostServices {
     HostActionTable& Actions;
     EditorAnswers& Answers;
     sim::SimKavrin* Sim = nullptr;  // the virtual remote is served only with the simulator
+    std::filesystem::path DataFolder;    // the plug-ins' data folder, where tovrel.cfg lies
     EventBus* Bus = nullptr;        // the live stream is served only with a bus
 };
 
