@@ -109,6 +109,14 @@ std::optional<std::int64_t> LircReader::WaitForEnd(std::int64_t from, std::int64
     }
 }
 
+std::int64_t LircReader::KnownUntil() {
+    const std::int64_t now = MonotonicMicros();
+    // The device reports a pulse once it has ended. No pulse inside a frame is as long as the
+    // monitor's quiet, so with no word for that long the line has been quiet since the last.
+    if (!m_lastArrival || now - *m_lastArrival >= driver::kMonitorQuietMicros) return now;
+    return m_timeline.KnownUntil().value_or(*m_lastArrival);
+}
+
 EdgeTrace LircReader::Between(std::int64_t from, std::int64_t until) {
     return m_timeline.Between(from, until);
 }

@@ -31,9 +31,24 @@ bool HasMultipleOf(const RunHistogram& histogram, int peak, int multiple) {
     return false;
 }
 
+int WindowSum(const RunHistogram& histogram, int peak) {
+    const auto at = static_cast<std::size_t>(peak);
+    return histogram[at - 1] + histogram[at] + histogram[at + 1];
+}
+
+// Tripled spaces, also in the tripled window of the next peak when that peak tied with the
+// one found. Runs that all measure exactly n samples tie the windows at n-1 and n; the first
+// wins, and the tripled window of n-1 (3n-4..3n-1) misses runs of 3n, so a signal sampled
+// exactly (NEC at 55 us a sample) would be "unknown". The doubled window of n-1 reaches 2n.
+bool HasTripledSpace(const RunHistogram& spaces, int peak) {
+    if (HasMultipleOf(spaces, peak, 3)) return true;
+    const bool tiedWithNext = peak < kLastPeak && WindowSum(spaces, peak + 1) == WindowSum(spaces, peak);
+    return tiedWithNext && HasMultipleOf(spaces, peak + 1, 3);
+}
+
 std::int16_t FamilyOf(const TimingAnalysis& t) {
     const bool doubledSpace = HasMultipleOf(t.SpaceHistogram, t.SpacePeak, 2);
-    const bool tripledSpace = HasMultipleOf(t.SpaceHistogram, t.SpacePeak, 3);
+    const bool tripledSpace = HasTripledSpace(t.SpaceHistogram, t.SpacePeak);
     const bool doubledMark = HasMultipleOf(t.MarkHistogram, t.MarkPeak, 2);
     if (!doubledMark && (doubledSpace || tripledSpace)) return kFamilyPulseDistance;
     if (doubledMark && doubledSpace) return kFamilyBiphase;
@@ -47,8 +62,7 @@ std::int16_t FindHistogramPeak(const RunHistogram& histogram) {
     int best = 0;
     std::int16_t peak = 0;
     for (int k = kFirstPeak; k <= kLastPeak; ++k) {
-        const auto at = static_cast<std::size_t>(k);
-        const int sum = histogram[at - 1] + histogram[at] + histogram[at + 1];
+        const int sum = WindowSum(histogram, k);
         if (sum > best) {
             best = sum;
             peak = static_cast<std::int16_t>(k);

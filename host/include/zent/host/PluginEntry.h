@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "zent/host/ReceiveCounters.h"
+
 namespace zent::driver { class Kavrin; }
 namespace zent::ui { class UiHost; class UserControl; }
 
@@ -41,6 +43,7 @@ public:
     virtual IHalvaneInputPLugin* Input() { return nullptr; }
     virtual IHalvaneOutputPlugin* Output() { return nullptr; }
     virtual ui::UserControl& Panel() = 0;
+    virtual const ReceiveCounters* Counters() const { return nullptr; }  // input: its monitor's
 };
 
 // Each plug-in library exports these two C functions under these names. Create returns a
