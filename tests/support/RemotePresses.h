@@ -114,4 +114,16 @@ inline KeyPress WholeSignal(std::vector<std::int32_t> durations, std::int64_t ga
     return press;
 }
 
+// The parts of a press as one signal (the parts follow one another without overlapping).
+inline std::vector<std::int32_t> AsOneSignal(const KeyPress& press) {
+    std::vector<std::int32_t> durations;
+    std::int64_t end = 0;
+    for (const SignalPart& part : press.Parts) {
+        if (!durations.empty()) durations.push_back(static_cast<std::int32_t>(part.OffsetMicros - end));
+        durations.insert(durations.end(), part.Durations.begin(), part.Durations.end());
+        end = part.OffsetMicros + SumMicros(part.Durations);
+    }
+    return durations;
+}
+
 }  // namespace zent::testing
