@@ -1,5 +1,6 @@
 // The out-of-line destructors anchor each interface's vtable and type information in this
 // shared library, so that host and plug-ins see one copy of each.
+#include "zent/host/CommandStream.h"
 #include "zent/host/EventSinks.h"
 #include "zent/host/IHalvaneInputPLugin.h"
 #include "zent/host/IHalvaneOutputPlugin.h"
@@ -13,5 +14,7 @@ IHalvaneOutputPlugin::~IHalvaneOutputPlugin() = default;
 IInputEventSink::~IInputEventSink() = default;
 IOutputEventSink::~IOutputEventSink() = default;
 PluginControl::~PluginControl() = default;
+IReceivedCommandSink::~IReceivedCommandSink() = default;
+ICommandCalls::~ICommandCalls() = default;
 
 }  // namespace zent::host

@@ -14,25 +14,31 @@ namespace zent::host {
 
 class IHalvaneInputPLugin;
 class IHalvaneOutputPlugin;
+class ICommandCalls;
 class IInputEventSink;
+class IReceivedCommandSink;
 class IOutputEventSink;
 
 // What the host hands a plug-in library: the one shared driver, the way out to a person,
-// the folder that holds the library (where its tovrel.cfg, database and icon lie), and the
-// address the host serves its pages on (for the about boxes), e.g. "http://127.0.0.1:8080".
+// the folder that holds the library, the address the host serves its pages on (for the
+// about boxes), e.g. "http://127.0.0.1:8080", and the folder of the control's files
+// (tovrel.cfg, its database, its icon; left empty, they lie beside the library).
 struct PluginPlatform {
     driver::Kavrin* Driver = nullptr;
     ui::UiHost* Ui = nullptr;
     std::filesystem::path LibraryFolder;
     std::string HostAddress;
+    std::filesystem::path DataFolder{};
 };
 
 // Where a control raises its events. Given at creation, so that a control can raise from
 // its first moment (the start-up runs in the constructor). An input control needs Input, an
-// output control Output; the other may stay empty.
+// output control Output; the other may stay empty. Received is optional: an input control
+// reports every command its monitor recognises there.
 struct ControlEventSinks {
     IInputEventSink* Input = nullptr;
     IOutputEventSink* Output = nullptr;
+    IReceivedCommandSink* Received = nullptr;
 };
 
 // A created control as the host sees it: its plug-in interface and its status panel. Exactly
@@ -44,6 +50,8 @@ public:
     virtual IHalvaneOutputPlugin* Output() { return nullptr; }
     virtual ui::UserControl& Panel() = 0;
     virtual const ReceiveCounters* Counters() const { return nullptr; }  // input: its monitor's
+    // The output control's stored commands and send, for the host's own outlets.
+    virtual ICommandCalls* Commands() { return nullptr; }
 };
 
 // Each plug-in library exports these two C functions under these names. Create returns a

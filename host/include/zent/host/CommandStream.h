@@ -1,0 +1,64 @@
+// What the doorway offers a host beyond the plug-in interfaces: every command the receive
+// monitor recognises (mapped or not), and the output control's stored commands and its send.
+// A host that uses none of it sees exactly the plug-ins it would see without it.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zent::host {
+
+// One command the receive monitor decoded. Known: found among the stored commands, with its
+// protocol section and command name; otherwise only the code and family are set, so that a
+// person can learn it.
+struct ReceivedCommand {
+    bool Known = false;
+    std::string Protocol;  // the protocol section's name
+    std::string Command;   // the command's name
+    std::string Code;      // "G" and the data bits, as stored
+    int Family = 99;       // 0 NEC, 1 SONY, 2 RC5
+    // 0 for a new press; 1, 2, ... while the same code keeps arriving with no gap longer than
+    // the monitor's hold time.
+    std::uint32_t Repeat = 0;
+    std::chrono::steady_clock::time_point Time{};
+};
+
+// Given by the host at creation (ControlEventSinks::Received); called on the UI thread.
+class IReceivedCommandSink {
+public:
+    virtual ~IReceivedCommandSink();
+    virtual void CommandReceived(const ReceivedCommand& command) = 0;
+};
+
+struct StoredCommand {
+    std::string Name;
+    std::string Code;  // "G" and the data bits
+};
+
+struct StoredProtocol {
+    std::string Name;
+    int Kind = 3;  // GPROTO: 0 NEC, 1 SONY, 2 RC5, 3 Custom
+    std::vector<StoredCommand> Commands;
+};
+
+// A send's outcome: the engine's status code (1 sent, ...) and its status line's text.
+struct SendOutcome {
+    std::int32_t Status = 0;
+    std::string Line;
+};
+
+// Offered by the output control (PluginControl::Commands); every call on the UI thread.
+class ICommandCalls {
+public:
+    virtual ~ICommandCalls();
+    // The protocols and commands of the configuration as the control holds it now.
+    virtual std::vector<StoredProtocol> StoredCommands() = 0;
+    // Sends the command count times (1 when count < 1) in zone (0 none, 1..8) through the
+    // same path a fired output event takes; the last send's outcome, or the first failure.
+    virtual SendOutcome SendStored(const std::string& protocol, const std::string& command,
+                                   int zone, int count) = 0;
+};
+
+}  // namespace zent::host
