@@ -110,7 +110,9 @@ std::optional<std::int64_t> LircReader::WaitForEnd(std::int64_t from, std::int64
 }
 
 std::int64_t LircReader::KnownUntil() {
+    // Words that came while this thread was not running count as come: read them first.
     const std::int64_t now = MonotonicMicros();
+    if (!ReadUntil(now)) return m_timeline.KnownUntil().value_or(now);
     // The device reports a pulse once it has ended. No pulse inside a frame is as long as the
     // monitor's quiet, so with no word for that long the line has been quiet since the last.
     if (!m_lastArrival || now - *m_lastArrival >= driver::kMonitorQuietMicros) return now;
