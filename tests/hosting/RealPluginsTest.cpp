@@ -117,8 +117,10 @@ TEST_F(RealPlugins, ThirtyPressesOfEachFamilyEachRaiseTheirEventOnce) {
          zent::testing::NecRemotePress("00100000110111110001000011101111")},
         {"sony", "plugin=input&id=sony&name=SONY&protocol=SONY&command=Power",
          zent::testing::SonyRemotePress("101010010000")},
+        // Two frames: a busy machine's timer may pass over the 25 ms of one; the second comes
+        // during the pause after the first one's raise.
         {"rc5", "plugin=input&id=rc5&name=RC5&protocol=RC5&command=Standby",
-         zent::testing::Rc5RemotePress("11000000001100")},
+         zent::testing::Rc5RemotePress("11000000001100", zent::testing::kRc5RepeatMicros + 1)},
     };
     constexpr std::size_t kPresses = 30;
     std::mt19937 phases(19);  // where in the monitor's 2 ms tick each press begins

@@ -12,6 +12,9 @@ namespace {
 constexpr std::int64_t kEndOfTime = driver::kOpenMarkEnd;
 // How often a monitor capture looks again while its end is not yet known.
 constexpr std::int64_t kLookAgainMicros = 1000;
+// How far back a monitor capture looks for the start of the burst under way: as far as the
+// sources remember the line (and the simulator its air).
+constexpr std::int64_t kLookBackMicros = 10'000'000;
 
 bool Sample(EdgeSource& source, std::string& buffer, std::size_t byteCount, std::int64_t start,
             double periodMicros) {
@@ -36,8 +39,7 @@ std::optional<double> CapturePeriod(const driver::SamplingModel& model, const st
 std::int32_t MonitorCapture(EdgeSource& source, std::string& buffer, double periodMicros,
                             std::int64_t now, std::int64_t& lastEnd) {
     const std::int64_t window = driver::CaptureWindowMicros(buffer.size(), periodMicros);
-    // A burst never outlasts a buffer: the source need not be read further back.
-    const std::int64_t notBefore = std::max(lastEnd, now - window);
+    const std::int64_t notBefore = std::max(lastEnd, now - kLookBackMicros);
     std::optional<std::int64_t> start;
     for (;;) {
         const std::int64_t known = source.KnownUntil();
