@@ -52,7 +52,9 @@ void SimKavrin::State::MonitorCapture(std::unique_lock<std::mutex>& lock, std::s
     for (;;) {
         // In virtual time every signal is in the air already; in real time one may come yet.
         const std::int64_t known = Clock.RealTime() ? Clock.Now() : VirtualClock::kLatestReading;
-        if (!start) start = driver::MonitorCaptureStart(Air.MarksFrom(LastMonitorEnd), now, LastMonitorEnd, known);
+        if (!start) {
+            start = driver::MonitorCaptureStart(Air.MarksFrom(LastMonitorEnd), now, LastMonitorEnd, known);
+        }
         if (start) end = driver::MonitorCaptureEnd(Air.MarksFrom(*start), *start, *start + window, known);
         if (end) break;
         AirChanged.wait_until(lock, Clock.RealInstantOf(Clock.Now() + kRealTimeLookMicros));

@@ -6,9 +6,10 @@
 // or one NEC repeat code). A capture begins kMonitorQuietMicros before the first mark of the
 // burst under way at the call, or else of the first mark within kMonitorQuietMicros after the
 // call (a driver may learn of a mark only once it has ended), never before the previous capture
-// ended; with no mark at all by then it begins at the call. It ends once the line has been quiet kMonitorQuietMicros after the
-// burst, or when its buffer is full, but never inside a mark: a mark under way when the buffer
-// fills is left to the next capture (only a mark longer than the whole buffer is cut).
+// ended; with no mark at all by then it begins at the call. It ends once the line has been
+// quiet kMonitorQuietMicros after the burst, or when its buffer is full, but never inside a
+// mark: a mark under way when the buffer fills is left to the next capture (only a mark longer
+// than the whole buffer is cut).
 //
 // kMonitorQuietMicros is 8 ms. The longest space inside a frame of the three families is NEC's
 // 4.5 ms lead-in space (RC5's at most 1.8 ms, SONY's 0.6 ms); 8 ms leaves room for the

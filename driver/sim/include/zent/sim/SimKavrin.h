@@ -162,8 +162,8 @@ public:
     // 0..100, a capture buffer larger than kLargestCaptureBytes, a negative beep.
     // IRMonitor takes the burst under way by the drivers' shared rule (zent/driver/
     // MonitorWindow.h): from 8 ms before its first mark to 8 ms after its last, the clock at
-    // the capture's end and the samples after it 0; on a quiet line it samples 8 ms from now. IRRecord waits up to the record timeout
-    // (default 5 s) for the first mark and fills min(length, buffer size) bytes from its start;
+    // the capture's end and the samples after it 0; on a quiet line it samples 8 ms from now.
+    // IRRecord waits up to the record timeout (default 5 s) for the first mark and fills min(length, buffer size) bytes from its start;
     // when none comes it returns 0 with the buffer untouched and the clock at the timeout.
     // The N variants sample the same way. SpeakBeep takes no time.
     std::int32_t OpenCom(std::int32_t port) override;
