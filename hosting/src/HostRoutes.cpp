@@ -58,6 +58,16 @@ json SlotJson(const PluginSlot& slot) {
             {"problem", slot.Problem}, {"initialised", slot.Initialised}};
 }
 
+// The input monitor's counts of what it made of its captures; null without them.
+json ReceiveJson(const PluginSlot& slot) {
+    const host::ReceiveCounters* c = slot.Control ? slot.Control->Counters() : nullptr;
+    if (c == nullptr) return nullptr;
+    return {{"captures", c->Captures}, {"recognised", c->Recognised}, {"repeats", c->Repeats},
+            {"idle", c->Idle},         {"short", c->Short},           {"timing", c->Timing},
+            {"family", c->Family},     {"frame", c->Frame},           {"bits", c->Bits},
+            {"notStored", c->NotStored}, {"zone", c->Zone}};
+}
+
 std::optional<bool> WhichPlugin(const std::string& text) {
     if (text == "input") return true;
     if (text == "output") return false;
@@ -143,7 +153,8 @@ void AddHostRoutes(Router& server, const RouteContext& context) {
                  auto* input = services.Plugins.Input();
                  return JsonResult(200, {{"input", SlotJson(services.Plugins.InputSlot())},
                                          {"output", SlotJson(services.Plugins.OutputSlot())},
-                                         {"monitoring", input != nullptr && input->InputMonitoring()}});
+                                         {"monitoring", input != nullptr && input->InputMonitoring()},
+                                         {"receive", ReceiveJson(services.Plugins.InputSlot())}});
              };
          });
     OnUi(server, "/host/events", false, context,

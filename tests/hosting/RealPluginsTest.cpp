@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <random>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <thread>
 #include <vector>
 
 #include "HostFixture.h"
+#include "RemotePresses.h"
 #include "StoredKeyPress.h"
 #include "zent/engine/ZentMod.h"
 #include "zent/events/Data.h"
@@ -84,6 +86,57 @@ TEST_F(RealPlugins, AKeyPressRaisesTheMappedEventAndTheHostActionSendsTheOutputC
     // The NEC lead-in: 16 slots of carrier, 8 without.
     EXPECT_EQ(t["durations"][0], 8800);
     EXPECT_EQ(t["durations"][1], 4400);
+}
+
+// The input events of one event ID in the log so far.
+std::size_t InputEventsOf(httplib::Client& client, const std::string& id) {
+    const auto answer = client.Get("/log");
+    if (!answer || answer->status != 200) return 0;
+    std::size_t count = 0;
+    const json log = json::parse(answer->body);
+    for (const auto& entry : log["entries"])
+        if (entry["kind"] == "input-event" && entry.value("id", "") == id) ++count;
+    return count;
+}
+
+TEST_F(RealPlugins, ThirtyPressesOfEachFamilyEachRaiseTheirEventOnce) {
+    auto client = host->Client();
+    struct Key {
+        const char* id;
+        const char* fields;
+        zent::testing::KeyPress press;
+    };
+    const Key keys[] = {
+        {"nec", "plugin=input&id=nec&name=NEC&protocol=NEC&command=Power",
+         zent::testing::NecRemotePress("00100000110111110001000011101111")},
+        {"sony", "plugin=input&id=sony&name=SONY&protocol=SONY&command=Power",
+         zent::testing::SonyRemotePress("101010010000")},
+        // Two frames: a busy machine's timer may pass over the 25 ms of one; the second comes
+        // during the pause after the first one's raise.
+        {"rc5", "plugin=input&id=rc5&name=RC5&protocol=RC5&command=Standby",
+         zent::testing::Rc5RemotePress("11000000001100", zent::testing::kRc5RepeatMicros + 1)},
+    };
+    constexpr std::size_t kPresses = 30;
+    std::mt19937 phases(19);  // where in the monitor's 2 ms tick each press begins
+    for (const Key& key : keys) {
+        ASSERT_EQ(AddEvent(client, key.fields)["result"], 1) << key.id;
+        const std::string signal = sim::PulseSpaceText(zent::testing::AsOneSignal(key.press));
+        for (std::size_t i = 1; i <= kPresses; ++i) {
+            std::this_thread::sleep_for(std::chrono::microseconds(phases() % 2000));
+            auto press = client.Post("/sim/remote", signal, "text/plain");
+            ASSERT_TRUE(press && press->status == 200) << key.id;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (InputEventsOf(client, key.id) < i && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            ASSERT_EQ(InputEventsOf(client, key.id), i) << key.id << " press " << i;
+            // The signal and the pause after the raise are over before the next press.
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+        EXPECT_EQ(InputEventsOf(client, key.id), kPresses) << key.id << ": one raise a press";
+    }
+    const auto status = json::parse(client.Get("/host/status")->body);
+    EXPECT_EQ(status["receive"]["recognised"], 3 * kPresses);
+    EXPECT_EQ(status["receive"]["captures"], 3 * kPresses);
 }
 
 TEST_F(RealPlugins, TheWebRemotesLoadAndSendPosts) {

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "zent/host/ReceiveCounters.h"
+
 namespace zent::driver { class Kavrin; }
 namespace zent::ui { class UiHost; class UserControl; }
 
@@ -47,6 +49,7 @@ public:
     virtual IHalvaneInputPLugin* Input() { return nullptr; }
     virtual IHalvaneOutputPlugin* Output() { return nullptr; }
     virtual ui::UserControl& Panel() = 0;
+    virtual const ReceiveCounters* Counters() const { return nullptr; }  // input: its monitor's
     // The output control's stored commands and send, for the host's own outlets.
     virtual ICommandCalls* Commands() { return nullptr; }
 };

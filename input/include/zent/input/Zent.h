@@ -59,6 +59,7 @@ public:
     // --- the doorway ---
     host::IHalvaneInputPLugin* Input() override { return this; }
     ui::UserControl& Panel() override { return *m_panel; }
+    const host::ReceiveCounters* Counters() const override { return &m_monitor.Counters(); }
 
     // --- IHalvaneInputPLugin, in slot order ---
     std::string InputIconFileName() override;
