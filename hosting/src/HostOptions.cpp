@@ -76,7 +76,10 @@ HostOptions ParseHostOptions(const std::vector<std::string>& arguments,
     HostOptions options;
     std::optional<std::filesystem::path> folder;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const auto [a, inlineValue] = SplitInlineValue(arguments[i]);
+        // Named, not bound as a structured binding: lambdas below refer to them.
+        const auto split = SplitInlineValue(arguments[i]);
+        const auto& a = split.first;
+        const auto& inlineValue = split.second;
         auto value = [&]() -> const std::string& {
             if (inlineValue) return *inlineValue;
             if (i + 1 >= arguments.size()) throw std::invalid_argument(a + " needs a value");
