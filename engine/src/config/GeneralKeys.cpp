@@ -57,14 +57,18 @@ bool ZentMod::ReplaceLineValue(Position p, const std::string& value) {
     return true;
 }
 
-bool ZentMod::SetGeneralKey(const std::string& key, const std::string& value) {
+bool ZentMod::ReplaceGeneralKey(const std::string& key, const std::string& value) {
     const Position g = FindAfter(kGeneralHeader, ConfigText, 1);
     if (g == 0) return false;
     const Position k = FindAfter(key + "=", ConfigText, g);
     if (k == 0) return false;
-    if (!ReplaceLineValue(k, value)) return false;
-    SaveConfig();  // a failure goes to the caller; ConfigText keeps the edit
-    return true;
+    return ReplaceLineValue(k, value);
+}
+
+bool ZentMod::SetGeneralKey(const std::string& key, const std::string& value) {
+    // A failure goes to the caller; ConfigText keeps the edit.
+    return EditAndSave([key, value](ZentMod& engine) { return engine.ReplaceGeneralKey(key, value); },
+                       OnSaveFailure::KeepEdit);
 }
 
 std::int16_t ZentMod::ReadGeneralSettings() {
