@@ -68,6 +68,8 @@ void ReceiveMonitor::Tick() {
 
     const engine::MonitorDecode decoded = m_engine.DecodeMonitorCapture(*capture);
     if (decoded.Outcome != engine::MonitorOutcome::Decoded) return;
+    // A command stored by another writer is recognised without a restart.
+    m_engine.RefreshConfig();
     const std::optional<ReceivedCommand> command =
         FindReceivedCommand(m_engine.ConfigText, decoded.Code);
     if (!command) return;
