@@ -7,6 +7,7 @@
 
 #include "WebRouting.h"
 #include "zent/host/IHalvaneInputPLugin.h"
+#include "zent/hosting/ConfigFileWatch.h"
 #include "zent/hosting/EditorAnswers.h"
 #include "zent/hosting/HostActions.h"
 #include "zent/hosting/PluginHost.h"
@@ -86,12 +87,24 @@ PageResult EventIds(HostServices services, bool input) {
     return JsonResult(200, {{"ids", *ids}});
 }
 
+// A deleted event takes the host actions that name it along: they could fire nothing any more.
 PageResult DeleteEvent(HostServices services, bool input, std::string id) {
     host::HalvaneEvent event;
-    event.EventID = std::move(id);
+    event.EventID = id;
     const auto result = services.Plugins.RunEventMember(input, EventMember::Delete, event);
     if (!result) return JsonResult(503, {{"error", "that plug-in is not running"}});
-    return JsonResult(200, {{"result", *result}});
+    json removed = json::array();
+    if (*result == 1) {
+        try {
+            for (const HostAction& action : services.Actions.RemoveNaming(input, id))
+                removed.push_back({{"input", action.InputEventID}, {"output", action.OutputEventID}});
+        } catch (const std::exception& e) {
+            return JsonResult(500, {{"result", *result},
+                                    {"error", std::string("the event was deleted, but the host actions "
+                                                          "naming it were not removed: ") + e.what()}});
+        }
+    }
+    return JsonResult(200, {{"result", *result}, {"removedActions", removed}});
 }
 
 template <class Work>
@@ -123,9 +136,13 @@ void AddHostRoutes(httplib::Server& server, const RouteContext& context) {
          [](HostServices services, const httplib::Request&, std::optional<PageResult>&) -> Call {
              return [services]() mutable {
                  auto* input = services.Plugins.Input();
-                 return JsonResult(200, {{"input", SlotJson(services.Plugins.InputSlot())},
-                                         {"output", SlotJson(services.Plugins.OutputSlot())},
-                                         {"monitoring", input != nullptr && input->InputMonitoring()}});
+                 json status{{"input", SlotJson(services.Plugins.InputSlot())},
+                             {"output", SlotJson(services.Plugins.OutputSlot())},
+                             {"monitoring", input != nullptr && input->InputMonitoring()}};
+                 if (services.Config != nullptr)
+                     status["configuration"] = {{"file", services.Config->File().string()},
+                                                {"present", services.Config->Present()}};
+                 return JsonResult(200, status);
              };
          });
     OnUi(server, "/host/events", false, context,

@@ -8,6 +8,7 @@
 #include "zent/hosting/PluginHost.h"
 #include "zent/hosting/UiThread.h"
 #include "zent/hosting/WebServer.h"
+#include "zent/ui/UiHost.h"
 
 namespace zent::hosting {
 namespace {
@@ -33,9 +34,11 @@ std::optional<std::filesystem::path> PortMapOf(const HostOptions& options) {
 
 HostRuntime::HostRuntime(const HostOptions& options)
     : m_options(options),
+      m_folderLock(options.PluginFolder),
       m_token(TokenOf(options)),
       m_driver(MakeDriver(options.Driver, PortMapOf(options))),
-      m_actions(options.PluginFolder / kHostActionsFileName) {}
+      m_actions(options.PluginFolder / kHostActionsFileName),
+      m_configWatch(options.PluginFolder / kConfigFileName) {}
 
 HostRuntime::~HostRuntime() { Stop(); }
 
@@ -46,6 +49,7 @@ PluginHost& HostRuntime::Plugins() {
 
 void HostRuntime::Start(ui::UiHost& ui, UiThread& uiThread) {
     if (m_plugins) return;
+    if (!m_folderLock.Problem().empty()) m_log.AddNote(m_folderLock.Problem());
     try {
         for (const std::string& problem : m_actions.Load())
             m_log.AddNote(m_actions.File().string() + ", " + problem + " (left out)");
@@ -53,13 +57,14 @@ void HostRuntime::Start(ui::UiHost& ui, UiThread& uiThread) {
         m_log.AddNote(std::string("host actions not read: ") + e.what());
     }
     m_uiThread = &uiThread;
+    m_ui = &ui;
     m_plugins = std::make_unique<PluginHost>(uiThread, m_log, m_actions);
     WebServerOptions web;
     web.Listen = m_options.Listen;
     web.Token = m_token;
     web.UiTimeout = std::chrono::milliseconds(m_options.UiTimeoutMs);
     m_server = std::make_unique<WebServer>(
-        web, HostServices{uiThread, *m_plugins, m_log, m_actions, m_answers, m_driver.Sim});
+        web, HostServices{uiThread, *m_plugins, m_log, m_actions, m_answers, m_driver.Sim, &m_configWatch});
     // Bound first, so the plug-ins learn the address their about boxes show.
     try {
         m_server->Start();
@@ -77,6 +82,15 @@ void HostRuntime::Start(ui::UiHost& ui, UiThread& uiThread) {
     platform.HostAddress = m_server->BaseAddress();
     m_plugins->Start(platform, m_options.Monitor);
     ReportHardwareProblem();
+    WatchConfigFile();
+}
+
+void HostRuntime::WatchConfigFile() {
+    const auto look = [this] {
+        if (auto note = m_configWatch.Check()) m_log.AddNote(*note);
+    };
+    look();
+    m_configWatchTimer = m_ui->StartTimer(ConfigFileWatch::kIntervalMs, look);
 }
 
 void HostRuntime::ReportHardwareProblem() {
@@ -88,6 +102,9 @@ void HostRuntime::ReportHardwareProblem() {
 
 void HostRuntime::Stop() {
     // Requests waiting for the UI thread are answered at once, so the server's threads end.
+    if (m_ui != nullptr && m_configWatchTimer) m_ui->StopTimer(*m_configWatchTimer);
+    m_configWatchTimer.reset();
+    m_ui = nullptr;
     if (m_uiThread != nullptr) m_uiThread->Close();
     m_uiThread = nullptr;  // it need not outlive a stopped host
     if (m_server) {

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "ListenSocket.h"
 #include "WebRouting.h"
 
 namespace zent::hosting {
@@ -67,6 +68,7 @@ void WebServer::Start() {
     server->set_keep_alive_max_count(1000);
     // A page goes out in more than one write: without this, each waits for a delayed ACK.
     server->set_tcp_nodelay(true);
+    server->set_socket_options([](socket_t socket) { SetExclusiveListening(socket); });
 
     const web::RouteContext context{m_services, m_options.UiTimeout};
     web::AddPageRoutes(*server, context);

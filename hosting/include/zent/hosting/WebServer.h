@@ -30,6 +30,8 @@ struct WebServerOptions {
 };
 
 // What the routes work on; everything outlives the server.
+class ConfigFileWatch;
+
 struct HostServices {
     UiThread& Ui;
     PluginHost& Plugins;
@@ -37,6 +39,7 @@ struct HostServices {
     HostActionTable& Actions;
     EditorAnswers& Answers;
     sim::SimKavrin* Sim = nullptr;  // the virtual remote is served only with the simulator
+    const ConfigFileWatch* Config = nullptr;  // shown by the status
 };
 
 class WebServer {
