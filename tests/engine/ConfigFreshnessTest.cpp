@@ -95,6 +95,18 @@ TEST_F(ConfigFreshness, UnsavedEditsSurviveTheReReadAndReachTheFileWithTheNextSa
     EXPECT_TRUE(Holds(file, "PROTOCOL= 0\r\n"));
 }
 
+// A setting the other copy wrote is taken; one changed here and not in the file stays.
+TEST_F(ConfigFreshness, ASettingChangedInTheFileIsTakenAndOneChangedOnlyHereStays) {
+    input.ReadGeneralSettings();
+    input.Settings.ProcDelay = 33;
+    ASSERT_FALSE(input.Settings.BeepOn);
+    ASSERT_TRUE(output.SetBeepOn(true));
+    ASSERT_TRUE(input.RefreshConfig());
+    EXPECT_TRUE(input.Settings.BeepOn);
+    EXPECT_EQ(input.Settings.ProcDelay, 33);
+    EXPECT_EQ(input.Settings.ComPort, 3);
+}
+
 TEST_F(ConfigFreshness, AnUnsavedEditThatNoLongerFitsIsDropped) {
     ASSERT_TRUE(input.EditUnsaved(AddSonyCommand("G1111", "Later")));
     EditByHand("[SONY]", "[SONX]");

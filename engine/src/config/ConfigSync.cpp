@@ -61,8 +61,26 @@ bool ZentMod::RefreshConfig() {
         m_fileText = std::move(fresh);
         return false;
     }
+    TakeSettingsChangedIn(m_fileText, fresh);
     AdoptFileText(std::move(fresh));
     return true;
+}
+
+void ZentMod::TakeSettingsChangedIn(const std::string& before, const std::string& after) {
+    // Both read over the settings in use, so a key neither text holds compares equal.
+    GeneralSettings old = Settings;
+    GeneralSettings fresh = Settings;
+    ReadGeneralSettingsFrom(before, old);
+    ReadGeneralSettingsFrom(after, fresh);
+    const auto take = [](const auto& was, const auto& now, auto& used) {
+        if (was != now) used = now;
+    };
+    take(old.ComPort, fresh.ComPort, Settings.ComPort);
+    take(old.ProtocolIndex, fresh.ProtocolIndex, Settings.ProtocolIndex);
+    take(old.ProcDelay, fresh.ProcDelay, Settings.ProcDelay);
+    take(old.InterfaceType, fresh.InterfaceType, Settings.InterfaceType);
+    take(old.BeepOn, fresh.BeepOn, Settings.BeepOn);
+    take(old.ZonboEnabled, fresh.ZonboEnabled, Settings.ZonboEnabled);
 }
 
 void ZentMod::AdoptFileText(std::string fresh) {

@@ -17,6 +17,10 @@ namespace zent::driver { class Kavrin; }
 
 namespace zent::engine {
 
+// The [General] keys of a configuration text read into settings, as ZentMod::ReadGeneralSettings
+// reads them (the same order, stops and ranges). Returns the keys read.
+std::int16_t ReadGeneralSettingsFrom(std::string_view text, GeneralSettings& settings);
+
 class ZentMod {
 public:
     ZentMod(std::filesystem::path folder, driver::Kavrin& driver)
@@ -84,7 +88,9 @@ public:
     using ConfigEdit = std::function<bool(ZentMod&)>;
     enum class OnSaveFailure { KeepEdit, UndoEdit };
     // Reads the file again when it is no longer the one this copy was read from (its
-    // identity: inode, size, times) and applies the unsaved edits to the new text. A copy
+    // identity: inode, size, times) and applies the unsaved edits to the new text. A
+    // [General] setting another writer changed in the file is taken into Settings; the
+    // others keep their values here, changed or not. A copy
     // that was never read from the file, or that was set directly, stays as it is; so does
     // the copy when the file is gone or cannot be loaded. True when it read the file.
     bool RefreshConfig();
@@ -208,6 +214,7 @@ private:
     std::string FailSend(std::int16_t code);
 
     void AdoptFileText(std::string fresh);
+    void TakeSettingsChangedIn(const std::string& before, const std::string& after);
     void ReplayUnsavedEdits();
     void SaveLocked();
     void RemoveLeftoversOnce();
