@@ -221,9 +221,20 @@ void Form1::DeleteCmdButton_Click() {
 // --- saving -----------------------------------------------------------------------------------
 
 std::optional<bool> Form1::SaveEdit(const std::function<bool(engine::ZentMod&)>& edit) {
+    // An edit that cannot be made (an overflow) is the handler's failure, not the save's.
+    bool editFailed = false;
+    const auto guarded = [&edit, &editFailed](engine::ZentMod& engine) {
+        try {
+            return edit(engine);
+        } catch (...) {
+            editFailed = true;
+            throw;
+        }
+    };
     try {
-        return m_engine.EditAndSave(edit, engine::ZentMod::OnSaveFailure::UndoEdit);
+        return m_engine.EditAndSave(guarded, engine::ZentMod::OnSaveFailure::UndoEdit);
     } catch (const std::exception& e) {
+        if (editFailed) throw;
         // The window goes on with the text the file still holds.
         TellSaveFailure(Host(), m_engine.ConfigPath(), e);
         return std::nullopt;

@@ -230,6 +230,10 @@ TEST(HostProgram, ARemovedConfigurationIsToldAndNotCreatedAgain) {
     HostProcess host({"--plugins", dir.string(), "--headless", "--listen", "127.0.0.1:0"}, output);
     const int port = ServedPort(output);
     ASSERT_NE(port, 0) << Text(output);
+    // The port is told before the plug-ins start; they have read the file once this is out.
+    for (int i = 0; i < 250 && Text(output).find("running without windows") == std::string::npos; ++i)
+        std::this_thread::sleep_for(20ms);
+    ASSERT_NE(Text(output).find("running without windows"), std::string::npos) << Text(output);
     fs::remove(dir / "tovrel.cfg");
     httplib::Client client("127.0.0.1", port);
     client.set_read_timeout(10);

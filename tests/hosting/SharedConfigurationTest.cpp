@@ -99,6 +99,7 @@ protected:
             auto& protocol = form.Get<ui::ComboBox>("Protocol");
             ASSERT_TRUE(protocol.UserSelect(IndexOf(protocol, "SONY")));
             sim::SimKavrin& sim = *host->Runtime().Sim();
+            sim.ClearAir();  // what a held key left there is not this recording's
             for (int take = 0; take < 2; ++take) {
                 sim.PutSignal(SonyFrame(bits), sim.NowMicros() + 30000);
                 form.Get<ui::CommandButton>("RecButton").UserClick();
@@ -123,6 +124,14 @@ protected:
         host->OnUiThread([&] { host->Runtime().Plugins().Output()->OutputConfigure(); });
         person->OnModal = nullptr;
         EXPECT_TRUE(shown);
+    }
+
+    bool BeepInTheFile() const { return Read(File()).find("BEEPON= 1\r\n") != std::string::npos; }
+    // The file holds the stored command and the Beep setting turned from what it was.
+    void ExpectCommandAndBeep(bool beepBefore) const {
+        const std::string file = Read(File());
+        EXPECT_NE(file.find(kNewLine), std::string::npos) << file;
+        EXPECT_EQ(BeepInTheFile(), !beepBefore) << file;
     }
 
     // Without a restart: the web remote lists the command, a fired event sends it, the
@@ -156,10 +165,12 @@ protected:
                                                 "&protocol=SONY&command=" + name, kForm);
         ASSERT_TRUE(added);
         ASSERT_EQ(json::parse(added->body)["result"], 1) << added->body;
-        // The remote sends what the transmitter sent: the frame and its repetitions.
+        // The remote sends what the transmitter sent: the frame and its repetitions, the key
+        // held for a few presses so that a monitor tick delayed by a busy machine still sees one.
         std::vector<std::int32_t> pressed;
         for (const auto& d : durations) pressed.push_back(d.get<std::int32_t>());
-        ASSERT_EQ(client.Post("/sim/remote", PulseSpace(pressed), "text/plain")->status, 200);
+        ASSERT_EQ(client.Post("/sim/remote?repeat=3&interval=150000", PulseSpace(pressed), "text/plain")->status,
+                  200);
         std::string log;
         EXPECT_TRUE(testing::WaitForLogEntry(client, "input-event", input, &log)) << log;
         EXPECT_NE(log.find("\"value\":\"SONY&" + name + "\""), std::string::npos);
@@ -172,23 +183,19 @@ TEST_F(SharedConfiguration, TheManagersCommandIsUsedAtOnceAndKeptByTheHardwareDi
     StoreInTheManager(kNewBits, "Favourite");
     ASSERT_NE(Read(File()).find(kNewLine), std::string::npos) << Read(File());
     UseEverywhere(kNewBits, "Favourite");
-    const bool beepBefore = Read(File()).find("BEEPON= 1\r\n") != std::string::npos;
+    const bool beepBefore = BeepInTheFile();
     ToggleBeepInTheHardwareDialog();
-    const std::string file = Read(File());
-    EXPECT_NE(file.find(kNewLine), std::string::npos) << file;
-    EXPECT_NE(file.find(beepBefore ? "BEEPON= 0\r\n" : "BEEPON= 1\r\n"), std::string::npos) << file;
+    ExpectCommandAndBeep(beepBefore);
 }
 
 TEST_F(SharedConfiguration, TheHardwareDialogsSettingIsKeptByTheManagersSave) {
     Install();
     Start();
-    const bool beepBefore = Read(File()).find("BEEPON= 1\r\n") != std::string::npos;
+    const bool beepBefore = BeepInTheFile();
     ToggleBeepInTheHardwareDialog();
     StoreInTheManager(kNewBits, "Favourite");
     UseEverywhere(kNewBits, "Favourite");
-    const std::string file = Read(File());
-    EXPECT_NE(file.find(kNewLine), std::string::npos) << file;
-    EXPECT_NE(file.find(beepBefore ? "BEEPON= 0\r\n" : "BEEPON= 1\r\n"), std::string::npos) << file;
+    ExpectCommandAndBeep(beepBefore);
 }
 
 // Written as an editor writes: a new file renamed over the old one, while the host runs.

@@ -24,17 +24,18 @@ std::int16_t ReadGeneralSettingsFrom(std::string_view text, GeneralSettings& set
 class ZentMod {
 public:
     ZentMod(std::filesystem::path folder, driver::Kavrin& driver)
-        : m_folder(std::move(folder)), m_driver(driver) {}
+        : m_folder(std::move(folder)), m_configPath(m_folder / m_configFileName), m_driver(driver) {}
     // A configuration file of another name in the folder (tools and tests).
     ZentMod(std::filesystem::path folder, driver::Kavrin& driver, std::string configFileName)
         : m_folder(std::move(folder)), m_configFileName(std::move(configFileName)),
-          m_driver(driver) {}
+          m_configPath(m_folder / m_configFileName), m_driver(driver) {}
 
     ZentMod(const ZentMod&) = delete;
     ZentMod& operator=(const ZentMod&) = delete;
 
     const std::filesystem::path& Folder() const { return m_folder; }
-    std::filesystem::path ConfigPath() const { return m_folder / m_configFileName; }
+    // Made once: the freshness check looks at it at every use.
+    const std::filesystem::path& ConfigPath() const { return m_configPath; }
     driver::Kavrin& Driver() { return m_driver; }
 
     // --- configuration file -------------------------------------------------------------
@@ -221,6 +222,7 @@ private:
 
     std::filesystem::path m_folder;
     std::string m_configFileName = "tovrel.cfg";
+    std::filesystem::path m_configPath;
     driver::Kavrin& m_driver;
 
     // What the file held when this copy last read or wrote it, and how to tell it changed.
