@@ -201,6 +201,8 @@ TEST_F(ConfigFile, TemporaryFilesLeftByAKillAreRemovedByTheirExactName) {
     const std::vector<std::string> others{"tovrel.cfg.tmp", "tovrel.cfg.tmp-", "tovrel.cfg.tmp-12x",
                                           "other.cfg.tmp-5", "tovrel.cfg.tmp-123456789012345678901"};
     for (const std::string& name : others) WriteFile(folder.Path() / name, "keep");
+    // An interrupted save leaves its temporary file and the writers' lock file it made first.
+    WriteFile(folder.Path() / kLockName, "");
     WriteFile(folder.Path() / "tovrel.cfg.tmp-17", "half");
     WriteFile(folder.Path() / "tovrel.cfg.tmp-18446744073709551615", "half");
     std::filesystem::create_directory(folder.Path() / "tovrel.cfg.tmp-99");
@@ -211,6 +213,14 @@ TEST_F(ConfigFile, TemporaryFilesLeftByAKillAreRemovedByTheirExactName) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(testing::FolderNames(folder.Path()), expected);
     for (const std::string& name : others) EXPECT_EQ(ReadFile(folder.Path() / name), "keep");
+}
+
+// A load makes no file: in a folder no writer of ours has used, not even the lock.
+TEST_F(ConfigFile, ALoadCreatesNoFile) {
+    WriteFile(File(), CrLf("[General]\nCOMPORT= 1\n[END]\n"));
+    WriteFile(folder.Path() / "tovrel.cfg.tmp-17", "half");
+    mod.LoadConfig();
+    EXPECT_EQ(testing::FolderNames(folder.Path()), (std::vector<std::string>{"tovrel.cfg", "tovrel.cfg.tmp-17"}));
 }
 
 TEST_F(ConfigFile, SaveKeepsTheFilesPermissions) {

@@ -180,8 +180,10 @@ void ZentMod::RemoveLeftoversOnce() {
     m_leftoversRemoved = true;
     try {
         // Under the writers' lock, so no other writer's temporary file is taken for a leftover.
-        const FolderLock lock(LockFileOf(ConfigPath()), FolderLock::kWriterWait);
-        RemoveLeftoverTemporaries(ConfigPath());
+        // Without its file no writer of ours has been here (each makes it before its temporary
+        // file), and a load makes no file.
+        const FolderLock lock(LockFileOf(ConfigPath()), FolderLock::kWriterWait, FolderLock::IfPresent{});
+        if (lock.Held()) RemoveLeftoverTemporaries(ConfigPath());
     } catch (const ZentError&) {
         // A folder we cannot lock or list: nothing of ours can be removed there now.
     }

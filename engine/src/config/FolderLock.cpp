@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "zent/engine/ZentError.h"
 
@@ -27,15 +28,25 @@ FolderLock::FolderLock(const std::filesystem::path& lockFile, std::chrono::milli
     // Never through a planted link: the lock file only ever holds nothing.
     m_fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (m_fd < 0) Fail("open the lock file", lockFile, errno);
+    Take(lockFile, wait);
+}
+
+FolderLock::FolderLock(const std::filesystem::path& lockFile, std::chrono::milliseconds wait, IfPresent) {
+    m_fd = ::open(lockFile.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (m_fd < 0) return;
+    Take(lockFile, wait);
+}
+
+void FolderLock::Take(const std::filesystem::path& lockFile, std::chrono::milliseconds wait) {
     const auto deadline = std::chrono::steady_clock::now() + wait;
     while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         if (error != EWOULDBLOCK && error != EINTR) {
-            ::close(m_fd);
+            ::close(std::exchange(m_fd, -1));
             Fail("lock", lockFile, error);
         }
         if (std::chrono::steady_clock::now() >= deadline) {
-            ::close(m_fd);
+            ::close(std::exchange(m_fd, -1));
             throw ZentError(kErrFileAccess, "Another program is writing the configuration (" +
                                                 lockFile.string() + " stays locked)");
         }

@@ -13,6 +13,10 @@ public:
     // Waits up to wait for the lock on lockFile (created when missing); raises ZentError
     // (file access) when it cannot be made or stays taken.
     FolderLock(const std::filesystem::path& lockFile, std::chrono::milliseconds wait);
+    // The lock only when its file is there already (a reader creates no file); Held() tells.
+    struct IfPresent {};
+    FolderLock(const std::filesystem::path& lockFile, std::chrono::milliseconds wait, IfPresent);
+    bool Held() const { return m_fd >= 0; }
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
@@ -20,6 +24,8 @@ public:
     static constexpr std::chrono::milliseconds kWriterWait{5000};
 
 private:
+    void Take(const std::filesystem::path& lockFile, std::chrono::milliseconds wait);
+
     int m_fd = -1;
 };
 
