@@ -24,6 +24,7 @@
 #include "zent/hosting/EventLog.h"
 #include "zent/hosting/HostActions.h"
 #include "zent/hosting/HostRuntime.h"
+#include "zent/hosting/LastError.h"
 #include "zent/hosting/PluginHost.h"
 #include "zent/ui/UserControl.h"
 #include "zent/ui/qt/QtUiHost.h"
@@ -41,6 +42,8 @@ const char* PluginName(bool input) { return input ? "InputZent" : "OutputZent"; 
 MainWindow::MainWindow(hosting::HostRuntime& runtime, ui::qt::QtUiHost& ui)
     : m_runtime(runtime), m_ui(ui) {
     setWindowTitle("Zent host");
+    // The plug-ins' dialogs and boxes open over this window.
+    m_ui.SetOwnerWindow(this);
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(MakePanels());
     splitter->addWidget(MakeLogAndActions());
@@ -151,17 +154,17 @@ void MainWindow::MakeInputMenu() {
     menu->addAction("&Delete event...", this, [this] { DeleteEvent(true); });
     menu->addSeparator();
     menu->addAction("&Start monitoring", this, [this] {
-        if (auto* input = m_runtime.Plugins().Input()) input->InputStartMonitoring();
+        m_runtime.Plugins().SetMonitoring(true);
         RefreshStatus();
     });
     menu->addAction("S&top monitoring", this, [this] {
-        if (auto* input = m_runtime.Plugins().Input()) input->InputStopMonitoring();
+        m_runtime.Plugins().SetMonitoring(false);
         RefreshStatus();
     });
     menu->addSeparator();
     AddPluginMenuItems(menu, true);
     menu->addAction("&Configure...", this, [this] {
-        if (auto* input = m_runtime.Plugins().Input()) input->InputConfigurePlugin();
+        m_runtime.Plugins().Configure(true);
         RefreshStatus();
     });
     menu->addAction("A&bout InputZent", this, [this] {
@@ -181,7 +184,7 @@ void MainWindow::MakeOutputMenu() {
     menu->addSeparator();
     AddPluginMenuItems(menu, false);
     menu->addAction("&Configure...", this, [this] {
-        if (auto* output = m_runtime.Plugins().Output()) output->OutputConfigure();
+        m_runtime.Plugins().Configure(false);
         RefreshStatus();
     });
     menu->addAction("A&bout OutputZent", this, [this] {
@@ -284,13 +287,11 @@ void MainWindow::ShowLastError(bool input) {
     std::shared_ptr<host::HalvaneError> error;
     if (input && plugins.Input()) error = plugins.Input()->InputErrorDetails();
     if (!input && plugins.Output()) error = plugins.Output()->OutputErrorDetails();
-    const QString text = error == nullptr
-        ? "No error details (the plug-in is not initialised)."
-        : QString("Number: %1\nDescription: %2\nProcedure: %3\nModule: %4\nTime: %5\nDetail: %6")
-              .arg(error->Number)
-              .arg(Q(error->Description), Q(error->Procedure), Q(error->ModuleName),
-                   Q(error->ErrorTime), Q(error->Detail));
-    QMessageBox::information(this, QString("%1: last error").arg(PluginName(input)), text);
+    // The title stands in the box too: a narrow box's title bar cuts it.
+    const QString title = QString("%1: last error").arg(PluginName(input));
+    QMessageBox box(QMessageBox::Information, title, title, QMessageBox::Ok, this);
+    box.setInformativeText(Q(hosting::DescribeLastError(error.get())));
+    box.exec();
 }
 
 QString MainWindow::InputState() const {

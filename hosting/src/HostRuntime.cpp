@@ -5,6 +5,8 @@
 #include "zent/driver/Kavrin.h"
 #include "zent/host/PluginEntry.h"
 #include "zent/linux/LinuxKavrin.h"
+#include "zent/hosting/BusEntries.h"
+#include "zent/hosting/HostCommandService.h"
 #include "zent/hosting/PluginHost.h"
 #include "zent/hosting/UiThread.h"
 #include "zent/hosting/WebServer.h"
@@ -37,10 +39,22 @@ HostRuntime::HostRuntime(const HostOptions& options)
       m_folderLock(options.PluginFolder),
       m_token(TokenOf(options)),
       m_driver(MakeDriver(options.Driver, PortMapOf(options))),
+      m_bus(options.BusHistory),
+      m_log(host::LocalNow, options.LogCapacity),
       m_actions(options.PluginFolder / kHostActionsFileName),
-      m_configWatch(options.PluginFolder / kConfigFileName) {}
+      m_configWatch(options.PluginFolder / kConfigFileName) {
+    m_log.Follow(m_bus);
+}
 
-HostRuntime::~HostRuntime() { Stop(); }
+HostRuntime::~HostRuntime() {
+    Stop();
+    m_bus.Close();
+}
+
+CommandService& HostRuntime::Commands() {
+    if (!m_commands) throw std::logic_error("the host has not started");
+    return *m_commands;
+}
 
 PluginHost& HostRuntime::Plugins() {
     if (!m_plugins) throw std::logic_error("the host has not started");
@@ -52,24 +66,32 @@ void HostRuntime::Start(ui::UiHost& ui, UiThread& uiThread) {
     if (!m_folderLock.Problem().empty()) m_log.AddNote(m_folderLock.Problem());
     try {
         for (const std::string& problem : m_actions.Load())
-            m_log.AddNote(m_actions.File().string() + ", " + problem + " (left out)");
+            m_log.AddNote(m_actions.File().string() + ", " + problem + " (left out)",
+                          LogPriority::Warning);
     } catch (const std::exception& e) {
-        m_log.AddNote(std::string("host actions not read: ") + e.what());
+        m_log.AddNote(std::string("host actions not read: ") + e.what(), LogPriority::Warning);
     }
     m_uiThread = &uiThread;
     m_ui = &ui;
-    m_plugins = std::make_unique<PluginHost>(uiThread, m_log, m_actions);
+    m_plugins = std::make_unique<PluginHost>(uiThread, m_bus, m_actions);
+    HoldLimits hold;
+    hold.MostSends = m_options.HoldMostSends;
+    hold.MostTime = std::chrono::milliseconds(m_options.HoldMostMs);
+    m_commands = std::make_unique<HostCommandService>(
+        *m_plugins, uiThread, ui, m_bus, hold, std::chrono::milliseconds(m_options.UiTimeoutMs));
     WebServerOptions web;
     web.Listen = m_options.Listen;
     web.Token = m_token;
     web.UiTimeout = std::chrono::milliseconds(m_options.UiTimeoutMs);
     m_server = std::make_unique<WebServer>(
-        web, HostServices{uiThread, *m_plugins, m_log, m_actions, m_answers, m_driver.Sim, &m_configWatch});
+        web, HostServices{uiThread, *m_plugins, m_log, m_actions, m_answers, m_driver.Sim,
+                          m_options.PluginFolder, m_commands.get(), &m_configWatch});
     // Bound first, so the plug-ins learn the address their about boxes show.
     try {
         m_server->Start();
     } catch (...) {
         m_server.reset();
+        m_commands.reset();
         m_plugins.reset();
         throw;
     }
@@ -78,7 +100,9 @@ void HostRuntime::Start(ui::UiHost& ui, UiThread& uiThread) {
     host::PluginPlatform platform;
     platform.Driver = m_driver.Driver.get();
     platform.Ui = &ui;
-    platform.LibraryFolder = m_options.PluginFolder;
+    platform.LibraryFolder = m_options.LibraryFolder.empty() ? m_options.PluginFolder
+                                                             : m_options.LibraryFolder;
+    platform.DataFolder = m_options.PluginFolder;
     platform.HostAddress = m_server->BaseAddress();
     m_plugins->Start(platform, m_options.Monitor);
     ReportHardwareProblem();
@@ -97,7 +121,8 @@ void HostRuntime::ReportHardwareProblem() {
     // A serial port is opened only when a plug-in starts: what went wrong is said at once.
     if (m_driver.Hardware == nullptr) return;
     const std::string problem = m_driver.Hardware->OpenProblem();
-    if (!problem.empty()) m_log.AddNote("driver " + m_options.Driver + ": " + problem);
+    if (!problem.empty())
+        m_log.AddNote("driver " + m_options.Driver + ": " + problem, LogPriority::Warning);
 }
 
 void HostRuntime::Stop() {
@@ -112,9 +137,11 @@ void HostRuntime::Stop() {
         m_server.reset();
     }
     if (m_plugins && !m_stopped) {
+        // Held keys end first: their timers call into the output plug-in.
+        if (m_commands) m_commands->ReleaseAll();
         m_plugins->Stop();
         m_stopped = true;
-        m_log.AddNote("plug-ins ended");
+        m_bus.Publish(NoteEntry(BusKind::PluginState, "plug-ins ended"));
     }
 }
 

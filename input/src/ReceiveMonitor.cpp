@@ -72,6 +72,7 @@ void ReceiveMonitor::Tick() {
     m_engine.RefreshConfig();
     const std::optional<ReceivedCommand> command =
         FindReceivedCommand(m_engine.ConfigText, decoded.Code);
+    if (m_report) m_report(decoded.Code, decoded.CodingFamily, command ? &*command : nullptr);
     if (!command) return;
     ScanRows(event, command->Reference());
 }

@@ -1,9 +1,13 @@
 // The host program's command line:
 //   zent-host [--plugins DIR] [--listen ADDR:PORT] [--driver sim|tty|lirc[:DEVICE]]
 //             [--port-map FILE] [--headless] [--token-file FILE] [--no-monitor] [--ui-timeout MS]
+//             [--log-capacity N] [--bus-history N] [--hold-max-count N] [--hold-max-ms MS]
 //   zent-host --init [DIR]
+// Every option but --plugins, --init and --help may also be written "--name=value" (a switch
+// takes true or false), which is how the settings file DIR/host.conf gives them.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -15,7 +19,10 @@
 namespace zent::hosting {
 
 struct HostOptions {
-    std::filesystem::path PluginFolder;   // where the install step put the plug-ins
+    // The data folder: tovrel.cfg, the databases, the icons, the host actions, the port map;
+    // also the plug-in libraries, unless LibraryFolder names their own folder.
+    std::filesystem::path PluginFolder;
+    std::filesystem::path LibraryFolder;  // an installed host's private library folder
     ListenAddress Listen;
     std::string Driver = "sim";
     // Which device is COM n for --driver tty; without it, DIR/ports.txt when that is there.
@@ -24,6 +31,10 @@ struct HostOptions {
     std::optional<std::string> TokenFile;
     bool Monitor = true;
     int UiTimeoutMs = 10'000;
+    std::size_t LogCapacity = 10'000;     // entries the event log keeps
+    std::size_t BusHistory = 10'000;      // entries the event bus keeps for resuming outlets
+    int HoldMostSends = 200;              // a held key stops after this many sends
+    int HoldMostMs = 30'000;              // or this long after it started
     bool Init = false;                    // --init: install into PluginFolder and exit
     bool Help = false;
 };

@@ -17,6 +17,7 @@
 #include "zent/hosting/DataFolderLock.h"
 #include "zent/hosting/DriverChoice.h"
 #include "zent/hosting/EditorAnswers.h"
+#include "zent/hosting/EventBus.h"
 #include "zent/hosting/EventLog.h"
 #include "zent/hosting/HostActions.h"
 #include "zent/hosting/HostOptions.h"
@@ -25,6 +26,8 @@ namespace zent::ui { class UiHost; }
 
 namespace zent::hosting {
 
+class CommandService;
+class HostCommandService;
 class PluginHost;
 class UiThread;
 class WebServer;
@@ -37,6 +40,8 @@ public:
     ~HostRuntime();
 
     EventLog& Log() { return m_log; }
+    // Everything the host sees or does, for the outlets to subscribe to.
+    EventBus& Bus() { return m_bus; }
     EditorAnswers& Answers() { return m_answers; }
     HostActionTable& Actions() { return m_actions; }
     sim::SimKavrin* Sim() { return m_driver.Sim; }
@@ -48,6 +53,8 @@ public:
     void Stop();
 
     PluginHost& Plugins();
+    // The stored commands, sends and held keys for the outlets; throws before Start.
+    CommandService& Commands();
     // "http://127.0.0.1:8080"; empty before Start.
     std::string Address() const;
     // The pages a person opens, one a line, for the console.
@@ -61,6 +68,7 @@ private:
     DataFolderLock m_folderLock;
     std::optional<std::string> m_token;
     ChosenDriver m_driver;
+    EventBus m_bus;  // before the log, which follows it
     EventLog m_log;
     EditorAnswers m_answers;
     HostActionTable m_actions;
@@ -69,6 +77,7 @@ private:
     std::optional<int> m_configWatchTimer;
     UiThread* m_uiThread = nullptr;
     std::unique_ptr<PluginHost> m_plugins;
+    std::unique_ptr<HostCommandService> m_commands;
     std::unique_ptr<WebServer> m_server;
     bool m_stopped = false;
 };
