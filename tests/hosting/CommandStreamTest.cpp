@@ -223,6 +223,16 @@ TEST_F(CommandStream, ASendThatCannotBeMadeSaysWhy) {
     EXPECT_EQ(SentCount(), before);
 }
 
+TEST_F(CommandStream, ASendFromAnotherSitesPageIsRefusedAndSendsNothing) {
+    StartHost();
+    const std::size_t before = SentCount();
+    const httplib::Headers foreign{{"Origin", "http://evil.example"}};
+    auto refused = host->Client().Post("/host/send", foreign, "protocol=SONY&command=Power", kForm);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 403);
+    EXPECT_EQ(SentCount(), before);
+}
+
 TEST_F(CommandStream, ACountSendsThatManyTimes) {
     StartHost();
     const std::size_t before = SentCount();
