@@ -36,16 +36,20 @@ BusSubscription::~BusSubscription() {
 }
 
 void BusSubscription::Push(const BusEntry& entry) {
+    bool wasEmpty = false;
     {
         std::lock_guard lock(m_mutex);
         if (m_closed) return;
+        wasEmpty = m_queue.empty();
         if (m_queue.size() >= m_capacity) {
             m_queue.pop_front();
             ++m_missed;
         }
         m_queue.push_back(entry);
     }
-    m_ready.notify_one();
+    // A reader waits only on an empty queue: waking it again for each entry would cost the
+    // publisher a system call per entry while the reader catches up.
+    if (wasEmpty) m_ready.notify_one();
 }
 
 void BusSubscription::Close() {
