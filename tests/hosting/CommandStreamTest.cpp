@@ -10,35 +10,20 @@
 #include <vector>
 
 #include "HostFixture.h"
-#include "zent/engine/ZentMod.h"
+#include "KeyPress.h"
 #include "zent/hosting/EventBus.h"
 #include "zent/hosting/Install.h"
-#include "zent/sim/SimKavrin.h"
 
 namespace zent::hosting {
 namespace {
 
 using nlohmann::json;
 using testing::HostThread;
+using testing::KeyPress;
 
 const char* kForm = "application/x-www-form-urlencoded";
 // A Sony code the installed configuration does not hold.
 const char* kUnstoredSonyCode = "G011110010000";
-
-// A key of a remote as the virtual remote takes it: the command sent by an engine of our own
-// on a driver of our own, as pulse/space text. extraCode, when given, is stored first (in
-// this engine only) as SONY&Extra.
-std::string KeyPress(const std::filesystem::path& folder, const std::string& reference,
-                     const std::string& extraCode = {}) {
-    sim::SimKavrin driver;
-    engine::ZentMod mod(folder, driver);
-    mod.LoadConfig();
-    mod.ReadGeneralSettings();
-    if (!extraCode.empty()) mod.AddCommandLine("SONY", extraCode, "Extra");
-    mod.SplitCommandReference(reference);
-    mod.SendCommand();
-    return sim::PulseSpaceText(sim::MarkSpaceDurations(driver.Transmissions().at(0)));
-}
 
 class CommandStream : public ::testing::Test {
 protected:
@@ -79,6 +64,15 @@ protected:
         auto answer = client.Post(path.c_str(), signal, "text/plain");
         ASSERT_TRUE(answer);
         ASSERT_EQ(answer->status, 200) << answer->body;
+    }
+
+    // Posts a send form; fails the test unless it is answered 200.
+    json PostSend(const std::string& form) {
+        auto answer = host->Client().Post("/host/send", form, kForm);
+        EXPECT_TRUE(answer) << form;
+        if (!answer) return {};
+        EXPECT_EQ(answer->status, 200) << form << " " << answer->body;
+        return json::parse(answer->body);
     }
 
     std::size_t SentCount() {
@@ -128,7 +122,7 @@ TEST_F(CommandStream, AHeldKeyCountsItsRepeatsFromNought) {
 
 TEST_F(CommandStream, ACodeThatIsNotStoredIsReportedAsUnknown) {
     StartHost();
-    Press(KeyPress(folder.Path(), "SONY&Extra", kUnstoredSonyCode));
+    Press(KeyPress(folder.Path(), "SONY&Extra", "SONY", kUnstoredSonyCode));
     const auto received = Collect(BusKind::Received, std::chrono::seconds(5), 1);
     ASSERT_EQ(received.size(), 1u);
     const host::ReceivedCommand& command = *received[0].Received;
@@ -171,10 +165,7 @@ TEST_F(CommandStream, TheHostListsTheStoredCommandsWithTheirCodes) {
 TEST_F(CommandStream, ASendGoesOutOnceAndIsHeardBackAsItsOwnEcho) {
     StartHost();
     const std::size_t before = SentCount();
-    auto answer = host->Client().Post("/host/send", "protocol=sony&command=mute", kForm);
-    ASSERT_TRUE(answer);
-    ASSERT_EQ(answer->status, 200) << answer->body;
-    const json result = json::parse(answer->body);
+    const json result = PostSend("protocol=sony&command=mute");
     EXPECT_EQ(result["sent"], true);
     EXPECT_EQ(result["status"], 1);
     EXPECT_NE(result["line"].get<std::string>().find("Command sent successfully!"), std::string::npos);
@@ -236,42 +227,31 @@ TEST_F(CommandStream, ASendFromAnotherSitesPageIsRefusedAndSendsNothing) {
 TEST_F(CommandStream, ACountSendsThatManyTimes) {
     StartHost();
     const std::size_t before = SentCount();
-    auto answer = host->Client().Post("/host/send", "protocol=RC5&command=Standby&count=3", kForm);
-    ASSERT_TRUE(answer);
-    ASSERT_EQ(answer->status, 200) << answer->body;
+    EXPECT_EQ(PostSend("protocol=RC5&command=Standby&count=3")["sent"], true);
     EXPECT_EQ(SentCount(), before + 3);
 }
 
 TEST_F(CommandStream, AHeldKeySendsUntilToldToStop) {
     StartHost();
-    auto client = host->Client();
     const std::size_t before = SentCount();
-    auto start = client.Post("/host/send", "protocol=SONY&command=VolUp&hold=start", kForm);
-    ASSERT_TRUE(start);
-    ASSERT_EQ(start->status, 200) << start->body;
+    EXPECT_EQ(PostSend("protocol=SONY&command=VolUp&hold=start")["sent"], true);
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    auto stop = client.Post("/host/send", "protocol=SONY&command=VolUp&hold=stop", kForm);
-    ASSERT_TRUE(stop);
-    EXPECT_EQ(json::parse(stop->body)["stopped"], true);
+    EXPECT_EQ(PostSend("protocol=SONY&command=VolUp&hold=stop")["stopped"], true);
     const std::size_t held = SentCount();
     EXPECT_GE(held, before + 2);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(SentCount(), held);
     // Nothing is held any more.
-    auto again = client.Post("/host/send", "protocol=SONY&command=VolUp&hold=stop", kForm);
-    EXPECT_EQ(json::parse(again->body)["stopped"], false);
+    EXPECT_EQ(PostSend("protocol=SONY&command=VolUp&hold=stop")["stopped"], false);
 }
 
 TEST_F(CommandStream, AHeldKeyEndsAtItsMostSendsWithoutAStop) {
     StartHost([](HostOptions& options) { options.HoldMostSends = 3; });
     const std::size_t before = SentCount();
-    auto start = host->Client().Post("/host/send", "protocol=SONY&command=VolDown&hold=start", kForm);
-    ASSERT_TRUE(start);
-    ASSERT_EQ(start->status, 200) << start->body;
+    EXPECT_EQ(PostSend("protocol=SONY&command=VolDown&hold=start")["sent"], true);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     EXPECT_EQ(SentCount(), before + 3);
-    auto stop = host->Client().Post("/host/send", "protocol=SONY&command=VolDown&hold=stop", kForm);
-    EXPECT_EQ(json::parse(stop->body)["stopped"], false);
+    EXPECT_EQ(PostSend("protocol=SONY&command=VolDown&hold=stop")["stopped"], false);
 }
 
 }  // namespace
