@@ -1,5 +1,6 @@
 // What one Publish costs the UI thread: with no subscriber, with four whose threads read all
-// they get, and with four of which one never reads (its queue full, dropping its oldest).
+// they get, with four of which one never reads (its queue full, dropping its oldest), and
+// with four that never read.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -72,10 +73,13 @@ void Publish(benchmark::State& state, int subscribers, int stuck) {
 void BM_PublishNoSubscriber(benchmark::State& state) { Publish(state, 0, 0); }
 void BM_PublishFourReading(benchmark::State& state) { Publish(state, kSubscribers, 0); }
 void BM_PublishFourOneStuck(benchmark::State& state) { Publish(state, kSubscribers, 1); }
+// No reader thread at all: the copies and the queues alone, without waking anyone.
+void BM_PublishFourAllStuck(benchmark::State& state) { Publish(state, kSubscribers, kSubscribers); }
 
 BENCHMARK(BM_PublishNoSubscriber);
 BENCHMARK(BM_PublishFourReading);
 BENCHMARK(BM_PublishFourOneStuck);
+BENCHMARK(BM_PublishFourAllStuck);
 
 }  // namespace
 
