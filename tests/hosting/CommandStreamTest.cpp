@@ -254,5 +254,18 @@ TEST_F(CommandStream, AHeldKeyEndsAtItsMostSendsWithoutAStop) {
     EXPECT_EQ(PostSend("protocol=SONY&command=VolDown&hold=stop")["stopped"], false);
 }
 
+TEST_F(CommandStream, NoMoreKeysAreHeldAtOnceThanTheSettingAllows) {
+    StartHost([](HostOptions& options) { options.HoldMostKeys = 1; });
+    EXPECT_EQ(PostSend("protocol=SONY&command=VolUp&hold=start")["sent"], true);
+    auto second = host->Client().Post("/host/send", "protocol=SONY&command=Mute&hold=start", kForm);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->status, 400) << second->body;
+    // The key already held may be started again: its bound starts over.
+    EXPECT_EQ(PostSend("protocol=sony&command=volup&hold=start")["sent"], true);
+    EXPECT_EQ(PostSend("protocol=SONY&command=VolUp&hold=stop")["stopped"], true);
+    EXPECT_EQ(PostSend("protocol=SONY&command=Mute&hold=start")["sent"], true);
+    EXPECT_EQ(PostSend("protocol=SONY&command=Mute&hold=stop")["stopped"], true);
+}
+
 }  // namespace
 }  // namespace zent::hosting

@@ -29,6 +29,7 @@ TEST_F(HostSettings, EveryKeyIsAnOptionAndTheCommandLineWins) {
           "bus-history=2000\n"
           "hold-max-count=7\n"
           "hold-max-ms=1500\n"
+          "hold-max-keys=2\n"
           "ui-timeout=300\n"
           "headless=true\n"
           "monitor=false\n"
@@ -38,6 +39,7 @@ TEST_F(HostSettings, EveryKeyIsAnOptionAndTheCommandLineWins) {
     EXPECT_EQ(fromFile.BusHistory, 2000u);
     EXPECT_EQ(fromFile.HoldMostSends, 7);
     EXPECT_EQ(fromFile.HoldMostMs, 1500);
+    EXPECT_EQ(fromFile.HoldMostKeys, 2);
     EXPECT_EQ(fromFile.UiTimeoutMs, 300);
     EXPECT_TRUE(fromFile.Headless);
     EXPECT_FALSE(fromFile.Monitor);
