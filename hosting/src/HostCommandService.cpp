@@ -95,6 +95,7 @@ CallResult HostCommandService::StartOnUi(const SendRequest& request) {
     if (!WasSent(first)) return first;
     HeldKey& held = m_held[key];
     held.Request = request;
+    held.Request.Origin = request.Origin + (request.Origin.empty() ? "hold" : ", hold");
     held.Sends = 1;
     held.Since = std::chrono::steady_clock::now();
     if (held.Timer == 0) {

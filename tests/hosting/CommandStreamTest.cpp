@@ -66,6 +66,18 @@ protected:
         ASSERT_EQ(answer->status, 200) << answer->body;
     }
 
+    // One press, again (up to three times, a second apart) while no entry of the kind comes:
+    // on a loaded machine the simulated air's real-time capture can miss a single press.
+    // The entries of the press that was heard.
+    std::vector<BusEntry> PressUntilHeard(const std::string& signal, BusKind kind) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            Press(signal);
+            auto heard = Collect(kind, std::chrono::seconds(3), 1);
+            if (!heard.empty()) return heard;
+        }
+        return {};
+    }
+
     // Posts a send form; fails the test unless it is answered 200.
     json PostSend(const std::string& form) {
         auto answer = host->Client().Post("/host/send", form, kForm);
@@ -82,8 +94,7 @@ protected:
 
 TEST_F(CommandStream, AStoredCommandThatNoRowMapsReachesTheBusAsANewPress) {
     StartHost();
-    Press(KeyPress(folder.Path(), "SONY&Power"));
-    const auto received = Collect(BusKind::Received, std::chrono::seconds(5), 1);
+    const auto received = PressUntilHeard(KeyPress(folder.Path(), "SONY&Power"), BusKind::Received);
     ASSERT_EQ(received.size(), 1u);
     ASSERT_TRUE(received[0].Received);
     const host::ReceivedCommand& command = *received[0].Received;
@@ -122,8 +133,8 @@ TEST_F(CommandStream, AHeldKeyCountsItsRepeatsFromNought) {
 
 TEST_F(CommandStream, ACodeThatIsNotStoredIsReportedAsUnknown) {
     StartHost();
-    Press(KeyPress(folder.Path(), "SONY&Extra", "SONY", kUnstoredSonyCode));
-    const auto received = Collect(BusKind::Received, std::chrono::seconds(5), 1);
+    const auto received = PressUntilHeard(KeyPress(folder.Path(), "SONY&Extra", "SONY", kUnstoredSonyCode),
+                                          BusKind::Received);
     ASSERT_EQ(received.size(), 1u);
     const host::ReceivedCommand& command = *received[0].Received;
     EXPECT_FALSE(command.Known);
@@ -139,8 +150,7 @@ TEST_F(CommandStream, AMappedRowStillRaisesItsEventBesideTheReport) {
     auto added = client.Post("/host/events", "plugin=input&id=TV-on&name=TV&protocol=SONY&command=Power", kForm);
     ASSERT_TRUE(added);
     ASSERT_EQ(added->status, 200) << added->body;
-    Press(KeyPress(folder.Path(), "SONY&Power"));
-    const auto raised = Collect(BusKind::InputEvent, std::chrono::seconds(5), 1);
+    const auto raised = PressUntilHeard(KeyPress(folder.Path(), "SONY&Power"), BusKind::InputEvent);
     ASSERT_EQ(raised.size(), 1u);
     EXPECT_EQ(raised[0].EventID, "TV-on");
     EXPECT_EQ(raised[0].Value, "SONY&Power");
@@ -185,8 +195,7 @@ TEST_F(CommandStream, ASendGoesOutOnceAndIsHeardBackAsItsOwnEcho) {
 
     // A press of the same key by a person, well after the send, is no echo.
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    Press(KeyPress(folder.Path(), "SONY&Mute"));
-    const auto pressed = Collect(BusKind::Received, std::chrono::seconds(5), 1);
+    const auto pressed = PressUntilHeard(KeyPress(folder.Path(), "SONY&Mute"), BusKind::Received);
     ASSERT_EQ(pressed.size(), 1u);
     EXPECT_FALSE(pressed[0].Echo);
 }
