@@ -26,6 +26,7 @@ BusEntry ErrorEntry(BusKind kind, const host::HalvaneError& error) {
     entry.Kind = kind;
     entry.Value = error.Description;
     entry.Error = error;
+    entry.Priority = LogPriority::Error;
     return entry;
 }
 
@@ -34,13 +35,15 @@ BusEntry FiredEntry(const std::string& eventId, const std::string& cause, std::i
     entry.Kind = BusKind::OutputFired;
     entry.EventID = eventId;
     entry.Value = "result " + std::to_string(result) + (cause.empty() ? "" : ", " + cause);
+    entry.Priority = result == 1 ? LogPriority::Info : LogPriority::Warning;
     return entry;
 }
 
-BusEntry NoteEntry(BusKind kind, std::string text) {
+BusEntry NoteEntry(BusKind kind, std::string text, LogPriority priority) {
     BusEntry entry;
     entry.Kind = kind;
     entry.Value = std::move(text);
+    entry.Priority = priority;
     return entry;
 }
 
@@ -67,6 +70,7 @@ BusEntry SentEntry(SendRecord send) {
     BusEntry entry;
     entry.Kind = BusKind::Sent;
     entry.Value = DescribeSend(send);
+    entry.Priority = send.Outcome.Status == 1 ? LogPriority::Info : LogPriority::Warning;
     entry.Send = std::move(send);
     return entry;
 }

@@ -44,6 +44,7 @@ LogEntry LogEntryOf(const BusEntry& from, LogKind kind) {
     entry.EventID = from.EventID;
     entry.Value = from.Value;
     entry.Error = from.Error;
+    entry.Priority = from.Priority;
     return entry;
 }
 
@@ -136,7 +137,9 @@ void EventLog::AddFired(const std::string& eventId, const std::string& cause,
     Add(FiredEntry(eventId, cause, result));
 }
 
-void EventLog::AddNote(const std::string& text) { Add(NoteEntry(BusKind::HostNote, text)); }
+void EventLog::AddNote(const std::string& text, LogPriority priority) {
+    Add(NoteEntry(BusKind::HostNote, text, priority));
+}
 
 void EventLog::Add(BusEntry entry) {
     if (m_bus != nullptr) {
@@ -177,24 +180,39 @@ void EventLog::SetListener(std::function<void(const LogEntry&)> listener) {
     m_listener = std::move(listener);
 }
 
-std::string DescribeEntry(const LogEntry& entry) {
-    std::string text = "#" + std::to_string(entry.Sequence) + " " + entry.Time + " ";
+namespace {
+
+// What happened, after the entry's sequence number and time.
+std::string DescribeWhat(const LogEntry& entry) {
     switch (entry.Kind) {
         case LogKind::InputEvent:
         case LogKind::OutputEvent:
-            return text + LogKindName(entry.Kind) + " " + entry.EventID + " = " + entry.Value;
+            return std::string(LogKindName(entry.Kind)) + " " + entry.EventID + " = " + entry.Value;
         case LogKind::OutputFired:
-            return text + "fired output event " + entry.EventID + " (" + entry.Value + ")";
+            return "fired output event " + entry.EventID + " (" + entry.Value + ")";
         case LogKind::InputError:
         case LogKind::OutputError: {
             const host::HalvaneError& e = entry.Error;
-            return text + LogKindName(entry.Kind) + " " + std::to_string(e.Number) + " " +
+            return std::string(LogKindName(entry.Kind)) + " " + std::to_string(e.Number) + " " +
                    e.Description + " [" + e.ModuleName + " " + e.Procedure + ", " + e.ErrorTime +
                    (e.Detail.empty() ? "" : ", " + e.Detail) + "]";
         }
         case LogKind::HostNote: break;
     }
-    return text + entry.Value;
+    return entry.Value;
+}
+
+std::string SequenceText(const LogEntry& entry) { return "#" + std::to_string(entry.Sequence) + " "; }
+
+}  // namespace
+
+std::string DescribeEntry(const LogEntry& entry) {
+    return SequenceText(entry) + entry.Time + " " + DescribeWhat(entry);
+}
+
+std::string ConsoleLine(const LogEntry& entry, bool journal) {
+    if (!journal) return DescribeEntry(entry);
+    return JournalLine(entry.Priority, SequenceText(entry) + DescribeWhat(entry), true);
 }
 
 std::string LogJson(const std::vector<LogEntry>& entries, std::uint64_t last) {

@@ -69,7 +69,7 @@ void PluginHost::Load(PluginSlot& slot, const host::PluginPlatform& platform) {
         slot.Problem = e.what();
     }
     if (!slot.Problem.empty()) {
-        Note(BusKind::PluginState, slot.ProgId + " is not running: " + slot.Problem);
+        Note(BusKind::PluginState, slot.ProgId + " is not running: " + slot.Problem, LogPriority::Warning);
         return;
     }
     auto hostObject = std::make_shared<host::HalvaneHost>();
@@ -78,7 +78,8 @@ void PluginHost::Load(PluginSlot& slot, const host::PluginPlatform& platform) {
         slot.Initialised = output->OutputInitialise(hostObject);
     Note(BusKind::PluginState,
          slot.ProgId + " loaded from " + file.string() +
-             (slot.Initialised == 1 ? ", events loaded" : ", its events did not load"));
+             (slot.Initialised == 1 ? ", events loaded" : ", its events did not load"),
+         slot.Initialised == 1 ? LogPriority::Info : LogPriority::Warning);
 }
 
 void PluginHost::Start(const host::PluginPlatform& platform, bool startMonitoring) {
@@ -88,7 +89,9 @@ void PluginHost::Start(const host::PluginPlatform& platform, bool startMonitorin
     if (startMonitoring) SetMonitoring(true);
 }
 
-void PluginHost::Note(BusKind kind, std::string text) { m_bus.Publish(NoteEntry(kind, std::move(text))); }
+void PluginHost::Note(BusKind kind, std::string text, LogPriority priority) {
+    m_bus.Publish(NoteEntry(kind, std::move(text), priority));
+}
 
 std::optional<std::int32_t> PluginHost::SetMonitoring(bool on) {
     auto* input = Input();
@@ -146,7 +149,8 @@ std::int32_t PluginHost::FireOutputEvent(const std::string& eventId, const std::
     auto* output = Output();
     if (output == nullptr) {
         Note(BusKind::HostNote,
-             "output event " + eventId + " not fired: the output plug-in is not running");
+             "output event " + eventId + " not fired: the output plug-in is not running",
+             LogPriority::Warning);
         return 0;
     }
     host::HalvaneEvent event;

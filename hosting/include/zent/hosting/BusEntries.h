@@ -18,7 +18,7 @@ BusEntry ErrorEntry(BusKind kind, const host::HalvaneError& error);
 // The host fired an output event: "result N, cause".
 BusEntry FiredEntry(const std::string& eventId, const std::string& cause, std::int32_t result);
 // A text (HostNote, PluginState, ConfigChanged).
-BusEntry NoteEntry(BusKind kind, std::string text);
+BusEntry NoteEntry(BusKind kind, std::string text, LogPriority priority = LogPriority::Info);
 // A decoded command; its value is "PROTOCOL&COMMAND" when stored, else its code.
 BusEntry ReceivedEntry(const host::ReceivedCommand& command, bool echo);
 // A send the host asked for, with a line a person reads as its value.

@@ -20,6 +20,7 @@
 #include "zent/host/PluginLibrary.h"
 #include "zent/hosting/CommandService.h"
 #include "zent/hosting/EchoWatch.h"
+#include "zent/hosting/JournalLines.h"
 
 namespace zent::host {
 class IHalvaneInputPLugin;
@@ -114,7 +115,7 @@ public:
 private:
     void Load(PluginSlot& slot, const host::PluginPlatform& platform);
     void CheckThread();
-    void Note(BusKind kind, std::string text);
+    void Note(BusKind kind, std::string text, LogPriority priority = LogPriority::Info);
     std::optional<std::int32_t> RunMember(bool input, EventMember member, host::HalvaneEvent& event);
     host::ICommandCalls* CommandCalls();
 
