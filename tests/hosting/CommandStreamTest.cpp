@@ -191,7 +191,9 @@ TEST_F(CommandStream, ASendGoesOutOnceAndIsHeardBackAsItsOwnEcho) {
     const auto heard = Collect(BusKind::Received, std::chrono::seconds(5), 1);
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].Received->Command, "Mute");
-    EXPECT_TRUE(heard[0].Echo);
+    EXPECT_TRUE(heard[0].Echo) << "heard "
+                               << (heard[0].Received->Time - sends[0].Monotonic) / std::chrono::milliseconds(1)
+                               << " ms after the send was published";
 
     // A press of the same key by a person, well after the send, is no echo.
     std::this_thread::sleep_for(std::chrono::seconds(1));
