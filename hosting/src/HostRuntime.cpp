@@ -77,6 +77,7 @@ void HostRuntime::Start(ui::UiHost& ui, UiThread& uiThread) {
     HoldLimits hold;
     hold.MostSends = m_options.HoldMostSends;
     hold.MostTime = std::chrono::milliseconds(m_options.HoldMostMs);
+    hold.MostKeys = static_cast<std::size_t>(m_options.HoldMostKeys);
     m_commands = std::make_unique<HostCommandService>(
         *m_plugins, uiThread, ui, m_bus, hold, std::chrono::milliseconds(m_options.UiTimeoutMs));
     WebServerOptions web;

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "HostFixture.h"
+#include "KeyPress.h"
 #include "RemotePresses.h"
-#include "StoredKeyPress.h"
 #include "zent/engine/ZentMod.h"
 #include "zent/events/Data.h"
 #include "zent/hosting/HostActions.h"
@@ -29,13 +29,9 @@ namespace {
 
 using nlohmann::json;
 using testing::HostThread;
+using testing::KeyPress;
 
 const char* kForm = "application/x-www-form-urlencoded";
-
-// A key of a remote as the virtual remote takes it, as pulse/space text.
-std::string KeyPress(const std::filesystem::path& folder, const std::string& reference) {
-    return sim::PulseSpaceText(testing::StoredKeyPress(folder, reference));
-}
 
 class RealPlugins : public ::testing::Test {
 protected:
