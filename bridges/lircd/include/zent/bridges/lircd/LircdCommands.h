@@ -1,0 +1,43 @@
+// What each client command does: looked up among the stored commands and carried out through
+// the host's command service, answered with a reply frame. Runs on one thread (the bridge's
+// call thread), since every service call waits for the UI thread.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "zent/bridges/lircd/LircdLine.h"
+#include "zent/hosting/CommandService.h"
+
+namespace zent::bridges::lircd {
+
+// lircd's own default bound on the repeats of one SEND_ONCE (its --repeat-max).
+inline constexpr int kMaxRepeats = 600;
+// Reported by VERSION.
+inline constexpr const char* kLircdVersion = "zent-0.1";
+
+struct CommandAnswer {
+    std::string Reply;                     // the whole reply frame
+    std::optional<std::string> Broadcast;  // SIMULATE: the line every client gets first
+};
+
+class LircdCommands {
+public:
+    LircdCommands(hosting::CommandService& service, bool allowSimulate);
+
+    // A held key outlives the connection that started it, as with lircd (irsend starts and
+    // stops it from two runs); the service's own bound ends one nobody stops.
+    CommandAnswer Run(const LircdLine& line);
+
+private:
+    CommandAnswer SendOnce(const LircdLine& line);
+    CommandAnswer SendStart(const LircdLine& line);
+    CommandAnswer SendStop(const LircdLine& line);
+    CommandAnswer List(const LircdLine& line);
+    CommandAnswer Simulate(const LircdLine& line);
+
+    hosting::CommandService& m_service;
+    bool m_allowSimulate;
+};
+
+}  // namespace zent::bridges::lircd
