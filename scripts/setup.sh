@@ -6,7 +6,9 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libsqlit
           libcpp-httplib-dev nlohmann-json3-dev libgtest-dev libgmock-dev googletest
           libbenchmark-dev fonts-dejavu-core python3
           # the web remote's test in a real browser
-          chromium chromium-driver python3-selenium)
+          chromium chromium-driver python3-selenium
+          # LIRC's client programs (irsend, irw, irexec) judge the lircd socket; its daemon is never run
+          lirc)
 
 missing=()
 for p in "${packages[@]}"; do
