@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "LircdFixture.h"
+#include "FakeCommandService.h"
 #include "zent/bridges/lircd/LircdCommands.h"
 
 namespace zent::bridges::lircd {
