@@ -24,7 +24,8 @@ int TimeoutValue(const std::string& text) {
 const char* HostUsage() {
     return "usage: zent-host [--plugins DIR] [--listen ADDR:PORT] [--driver sim|tty|lirc[:DEVICE]]\n"
            "                 [--port-map FILE] [--headless] [--token-file FILE] [--no-monitor]\n"
-           "                 [--ui-timeout MS]\n"
+           "                 [--ui-timeout MS] [--lircd PATH] [--lircd-mode MODE]\n"
+           "                 [--lircd-listen ADDR:PORT] [--lircd-simulate]\n"
            "       zent-host --init [DIR]\n"
            "Loads InputZent and OutputZent from DIR (default: $XDG_DATA_HOME/zent), shows them\n"
            "in a window (or without one: --headless, or when there is no display) and serves\n"
@@ -35,7 +36,10 @@ const char* HostUsage() {
            "DIR/ports.txt) names another device (\"COM 3 = /dev/ttyUSB0\"); lirc is the kernel\n"
            "infrared device /dev/lirc0 (lirc:/dev/lirc1 for another).\n"
            "--init installs the plug-ins, tovrel.cfg, both databases, the icons and the help\n"
-           "page into DIR without overwriting any file a person may have changed.\n";
+           "page into DIR without overwriting any file a person may have changed.\n"
+           "--lircd PATH serves LIRC's clients (irw, irsend, irexec) on a Unix socket at PATH,\n"
+           "mode 0660 unless --lircd-mode says otherwise; --lircd-listen adds a TCP port on a\n"
+           "loopback address; --lircd-simulate allows their SIMULATE command.\n";
 }
 
 std::filesystem::path DefaultDataFolder(const std::map<std::string, std::string>& environment) {
@@ -70,6 +74,7 @@ HostOptions ParseHostOptions(const std::vector<std::string>& arguments,
         else if (a == "--token-file") options.TokenFile = value();
         else if (a == "--no-monitor") options.Monitor = false;
         else if (a == "--ui-timeout") options.UiTimeoutMs = TimeoutValue(value());
+        else if (ReadLircdOption(arguments, i, options.Lircd)) continue;
         else if (a == "--init") {
             options.Init = true;
             if (i + 1 < arguments.size() && arguments[i + 1].rfind("--", 0) != 0) folder = arguments[++i];

@@ -63,6 +63,28 @@ TEST(HostOptions, RefusesWhatItDoesNotKnow) {
     EXPECT_THROW(ParseHostOptions({}, {}), std::invalid_argument);  // no HOME, no folder
 }
 
+TEST(HostOptions, LircdSocketIsOffUnlessAskedForAndListensOnLoopbackOnly) {
+    const HostOptions plain = ParseHostOptions({}, kHome);
+    EXPECT_FALSE(plain.Lircd.Enabled());
+    EXPECT_EQ(plain.Lircd.SocketMode, 0660u);
+    const HostOptions options = ParseHostOptions(
+        {"--lircd", "/run/lirc/lircd", "--lircd-mode", "0666", "--lircd-listen", "127.0.0.1:8765",
+         "--lircd-simulate", "--headless"},
+        kHome);
+    EXPECT_EQ(options.Lircd.SocketPath, "/run/lirc/lircd");
+    EXPECT_EQ(options.Lircd.SocketMode, 0666u);
+    ASSERT_TRUE(options.Lircd.Listen);
+    EXPECT_EQ(options.Lircd.Listen->Port, 8765);
+    EXPECT_TRUE(options.Lircd.Simulate);
+    EXPECT_TRUE(options.Headless);
+    EXPECT_EQ(ParseHostOptions({"--lircd-listen", "[::1]:8765"}, kHome).Lircd.Listen->Host, "::1");
+    for (const std::vector<std::string>& line : std::vector<std::vector<std::string>>{
+             {"--lircd"}, {"--lircd", ""}, {"--lircd-mode", "660x"}, {"--lircd-mode", "0989"},
+             {"--lircd-mode", "12345"}, {"--lircd-listen", "0.0.0.0:8765"},
+             {"--lircd-listen", "192.168.1.2:8765"}, {"--lircd-listen", "8765"}})
+        EXPECT_THROW(ParseHostOptions(line, kHome), std::invalid_argument) << line.back();
+}
+
 TEST(HostOptions, PortMapIsOptional) {
     EXPECT_FALSE(ParseHostOptions({}, kHome).PortMapFile);
     EXPECT_EQ(ParseHostOptions({"--driver", "tty", "--port-map", "/etc/z/ports"}, kHome).PortMapFile,

@@ -1,6 +1,7 @@
 // The host program's command line:
 //   zent-host [--plugins DIR] [--listen ADDR:PORT] [--driver sim|tty|lirc[:DEVICE]]
 //             [--port-map FILE] [--headless] [--token-file FILE] [--no-monitor] [--ui-timeout MS]
+//             [--lircd PATH] [--lircd-mode MODE] [--lircd-listen ADDR:PORT] [--lircd-simulate]
 //   zent-host --init [DIR]
 #pragma once
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "zent/hosting/LircdOptions.h"
 #include "zent/hosting/WebSecurity.h"
 
 namespace zent::hosting {
@@ -24,6 +26,7 @@ struct HostOptions {
     std::optional<std::string> TokenFile;
     bool Monitor = true;
     int UiTimeoutMs = 10'000;
+    LircdOptions Lircd;                   // the lircd-compatible socket, off by default
     bool Init = false;                    // --init: install into PluginFolder and exit
     bool Help = false;
 };

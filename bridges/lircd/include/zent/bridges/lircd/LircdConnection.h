@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "zent/hosting/LircdOptions.h"
 #include "zent/hosting/WebSecurity.h"
 
 namespace zent::bridges::lircd {
@@ -30,8 +31,6 @@ inline constexpr std::size_t kMaxLineBytes = 4096;
 inline constexpr std::size_t kMaxClients = 64;
 // Output waiting for one client; a client that lets more pile up is dropped.
 inline constexpr std::size_t kMaxClientOutputBytes = 256 * 1024;
-// The socket's mode when none is given: the user and the group only.
-inline constexpr unsigned kDefaultSocketMode = 0660;
 // After the process runs out of descriptors, accepting pauses this long.
 inline constexpr std::chrono::milliseconds kAcceptPauseMillis{200};
 // Refused clients are noted at most once in this time, with their count.
@@ -41,7 +40,7 @@ using LircdClientId = std::uint64_t;
 
 struct LircdEndpoints {
     std::optional<std::filesystem::path> SocketPath;
-    unsigned SocketMode = kDefaultSocketMode;
+    unsigned SocketMode = hosting::kDefaultLircdSocketMode;
     std::optional<hosting::ListenAddress> Listen;  // loopback only
 };
 
