@@ -74,7 +74,7 @@ HostOptions ParseHostOptions(const std::vector<std::string>& arguments,
         else if (a == "--token-file") options.TokenFile = value();
         else if (a == "--no-monitor") options.Monitor = false;
         else if (a == "--ui-timeout") options.UiTimeoutMs = TimeoutValue(value());
-        else if (ReadLircdOption(arguments, i, options.Lircd)) continue;
+        else if (ReadLircdOption(a, value, [] { return true; }, options.Lircd)) continue;
         else if (a == "--init") {
             options.Init = true;
             if (i + 1 < arguments.size() && arguments[i + 1].rfind("--", 0) != 0) folder = arguments[++i];

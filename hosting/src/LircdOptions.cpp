@@ -23,12 +23,8 @@ ListenAddress LoopbackAddress(const std::string& text) {
 
 }  // namespace
 
-bool ReadLircdOption(const std::vector<std::string>& arguments, std::size_t& i, LircdOptions& options) {
-    const std::string& option = arguments[i];
-    auto value = [&]() -> const std::string& {
-        if (i + 1 >= arguments.size()) throw std::invalid_argument(option + " needs a value");
-        return arguments[++i];
-    };
+bool ReadLircdOption(const std::string& option, const std::function<const std::string&()>& value,
+                     const std::function<bool()>& on, LircdOptions& options) {
     if (option == "--lircd") {
         const std::string& path = value();
         if (path.empty()) throw std::invalid_argument("--lircd needs a socket path");
@@ -38,7 +34,7 @@ bool ReadLircdOption(const std::vector<std::string>& arguments, std::size_t& i, 
     } else if (option == "--lircd-listen") {
         options.Listen = LoopbackAddress(value());
     } else if (option == "--lircd-simulate") {
-        options.Simulate = true;
+        options.Simulate = on();
     } else {
         return false;
     }

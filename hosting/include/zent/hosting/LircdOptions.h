@@ -5,11 +5,10 @@
 //   --lircd-simulate         allow the SIMULATE command
 #pragma once
 
-#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "zent/hosting/WebSecurity.h"
 
@@ -27,8 +26,10 @@ struct LircdOptions {
     bool Enabled() const { return SocketPath || Listen; }
 };
 
-// Reads the option at arguments[i] (and its value, moving i past it) when it is one of the
-// above; false when it is none of them. Throws std::invalid_argument when its value is wrong.
-bool ReadLircdOption(const std::vector<std::string>& arguments, std::size_t& i, LircdOptions& options);
+// Reads the option named `option` when it is one of the above (value gives its value, on
+// whether a switch is on); false when it is none of them. Throws std::invalid_argument when
+// its value is wrong.
+bool ReadLircdOption(const std::string& option, const std::function<const std::string&()>& value,
+                     const std::function<bool()>& on, LircdOptions& options);
 
 }  // namespace zent::hosting
