@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <variant>
 #include <vector>
 
 #include "zent/bridges/lircd/LircdText.h"
@@ -43,23 +44,22 @@ const Item* FindNamed(const std::vector<Item>& items, const std::string& written
     return nullptr;
 }
 
-struct Target {
-    const StoredProtocol* Protocol = nullptr;
-    const StoredCommand* Command = nullptr;
-    std::string Problem;
+struct NamedCommand {
+    std::string Protocol;
+    std::string Command;
+    std::string Code;
 };
 
-Target FindTarget(const Protocols& protocols, const std::string& remote, const std::string& button) {
-    Target target;
-    target.Protocol = FindNamed(protocols, remote);
-    if (!target.Protocol) {
-        target.Problem = "unknown remote: " + Quoted(remote);
-        return target;
-    }
-    target.Command = FindNamed(target.Protocol->Commands, button);
-    if (!target.Command)
-        target.Problem = "unknown button: " + Quoted(button) + " in remote " + Quoted(remote);
-    return target;
+// The stored command a client names by remote and button, or what is wrong, in words.
+std::variant<NamedCommand, std::string> LookUp(hosting::CommandService& service,
+                                               const std::string& remote, const std::string& button) {
+    const auto protocols = service.StoredCommands();
+    if (!protocols) return std::string("the output plug-in is not running");
+    const StoredProtocol* protocol = FindNamed(*protocols, remote);
+    if (!protocol) return "unknown remote: " + Quoted(remote);
+    const StoredCommand* command = FindNamed(protocol->Commands, button);
+    if (!command) return "unknown button: " + Quoted(button) + " in remote " + Quoted(remote);
+    return NamedCommand{protocol->Name, command->Name, command->Code};
 }
 
 std::optional<int> Decimal(const std::string& text) {
@@ -121,37 +121,37 @@ CommandAnswer LircdCommands::SendOnce(const LircdLine& line) {
                                    std::to_string(kMaxRepeats) + ")");
         repeats = *value;
     }
-    const auto protocols = m_service.StoredCommands();
-    if (!protocols) return Error(line, "the output plug-in is not running");
-    const Target target = FindTarget(*protocols, line.Words[0], line.Words[1]);
-    if (!target.Command) return Error(line, target.Problem);
+    const auto found = LookUp(m_service, line.Words[0], line.Words[1]);
+    if (const auto* problem = std::get_if<std::string>(&found)) return Error(line, *problem);
+    const auto& named = std::get<NamedCommand>(found);
     // As lircd reads it: the frame once, then the repeats.
-    const hosting::SendRequest request{target.Protocol->Name, target.Command->Name, 0,
-                                       1 + repeats, kOrigin};
+    const hosting::SendRequest request{named.Protocol, named.Command, 0, 1 + repeats, kOrigin};
     const hosting::CallResult result = m_service.Send(request);
     return Sent(result) ? Success(line) : Error(line, CallProblem(result));
 }
 
 CommandAnswer LircdCommands::SendStart(const LircdLine& line) {
-    if (line.Words.size() != 2) return Error(line, "SEND_START takes a remote and a button");
-    const auto protocols = m_service.StoredCommands();
-    if (!protocols) return Error(line, "the output plug-in is not running");
-    const Target target = FindTarget(*protocols, line.Words[0], line.Words[1]);
-    if (!target.Command) return Error(line, target.Problem);
-    const hosting::SendRequest request{target.Protocol->Name, target.Command->Name, 0, 1, kOrigin};
-    const hosting::CallResult result = m_service.HoldStart(request);
-    return Sent(result) ? Success(line) : Error(line, CallProblem(result));
+    return OnNamedCommand(line, "SEND_START takes a remote and a button", [&](const NamedCommand& named) {
+        const hosting::SendRequest request{named.Protocol, named.Command, 0, 1, kOrigin};
+        const hosting::CallResult result = m_service.HoldStart(request);
+        return Sent(result) ? Success(line) : Error(line, CallProblem(result));
+    });
 }
 
 CommandAnswer LircdCommands::SendStop(const LircdLine& line) {
-    if (line.Words.size() != 2) return Error(line, "SEND_STOP takes a remote and a button");
-    const auto protocols = m_service.StoredCommands();
-    if (!protocols) return Error(line, "the output plug-in is not running");
-    const Target target = FindTarget(*protocols, line.Words[0], line.Words[1]);
-    if (!target.Command) return Error(line, target.Problem);
-    if (!m_service.HoldStop(target.Protocol->Name, target.Command->Name))
-        return Error(line, "not repeating: " + Quoted(line.Words[0] + " " + line.Words[1]));
-    return Success(line);
+    return OnNamedCommand(line, "SEND_STOP takes a remote and a button", [&](const NamedCommand& named) {
+        if (!m_service.HoldStop(named.Protocol, named.Command))
+            return Error(line, "not repeating: " + Quoted(line.Words[0] + " " + line.Words[1]));
+        return Success(line);
+    });
+}
+
+template <typename Action>
+CommandAnswer LircdCommands::OnNamedCommand(const LircdLine& line, const char* usage, Action action) {
+    if (line.Words.size() != 2) return Error(line, usage);
+    const auto found = LookUp(m_service, line.Words[0], line.Words[1]);
+    if (const auto* problem = std::get_if<std::string>(&found)) return Error(line, *problem);
+    return action(std::get<NamedCommand>(found));
 }
 
 CommandAnswer LircdCommands::List(const LircdLine& line) {
@@ -166,11 +166,10 @@ CommandAnswer LircdCommands::List(const LircdLine& line) {
     const StoredProtocol* protocol = FindNamed(*protocols, line.Words[0]);
     if (!protocol) return Error(line, "unknown remote: " + Quoted(line.Words[0]));
     if (line.Words.size() == 2) {
-        const StoredCommand* command = FindNamed(protocol->Commands, line.Words[1]);
-        if (!command)
-            return Error(line, "unknown button: " + Quoted(line.Words[1]) + " in remote " +
-                                   Quoted(line.Words[0]));
-        return Success(line, {ButtonLine(CodeValue(command->Code), command->Name)});
+        const auto found = LookUp(m_service, line.Words[0], line.Words[1]);
+        if (const auto* problem = std::get_if<std::string>(&found)) return Error(line, *problem);
+        const auto& named = std::get<NamedCommand>(found);
+        return Success(line, {ButtonLine(CodeValue(named.Code), named.Command)});
     }
     for (const StoredCommand& command : protocol->Commands)
         data.push_back(ButtonLine(CodeValue(command.Code), command.Name));
@@ -185,13 +184,12 @@ CommandAnswer LircdCommands::Simulate(const LircdLine& line) {
     if (w.size() != 4 || !IsHex(w[0], 16) || !IsHex(w[1], 2))
         return Error(line, "SIMULATE takes \"CODE REPEAT BUTTON REMOTE\": 16 hex digits, 2 hex "
                            "digits and two names");
-    const auto protocols = m_service.StoredCommands();
-    if (!protocols) return Error(line, "the output plug-in is not running");
-    const Target target = FindTarget(*protocols, w[3], w[2]);
-    if (!target.Command) return Error(line, target.Problem);
+    const auto found = LookUp(m_service, w[3], w[2]);
+    if (const auto* problem = std::get_if<std::string>(&found)) return Error(line, *problem);
+    const auto& named = std::get<NamedCommand>(found);
     CommandAnswer answer = Success(line);
-    answer.Broadcast = w[0] + " " + w[1] + " " + LircdName(target.Command->Name) + " " +
-                       LircdName(target.Protocol->Name) + "\n";
+    answer.Broadcast = w[0] + " " + w[1] + " " + LircdName(named.Command) + " " +
+                       LircdName(named.Protocol) + "\n";
     return answer;
 }
 

@@ -35,6 +35,10 @@ private:
     CommandAnswer SendStop(const LircdLine& line);
     CommandAnswer List(const LircdLine& line);
     CommandAnswer Simulate(const LircdLine& line);
+    // A command of exactly a remote and a button: the stored command they name, handed to
+    // action, or the error reply.
+    template <typename Action>
+    CommandAnswer OnNamedCommand(const LircdLine& line, const char* usage, Action action);
 
     hosting::CommandService& m_service;
     bool m_allowSimulate;
