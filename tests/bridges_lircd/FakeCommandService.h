@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -14,6 +15,22 @@
 namespace zent::bridges::lircd::testing {
 
 using namespace std::chrono_literals;
+
+// A call that reached the plug-in, with its status and status line.
+inline hosting::CallResult MadeCall(std::int32_t status, const std::string& line) {
+    hosting::CallResult result;
+    result.Made = true;
+    result.Outcome.Status = status;
+    result.Outcome.Line = line;
+    return result;
+}
+
+// A call that never reached the plug-in, and why.
+inline hosting::CallResult RefusedCall(const std::string& problem) {
+    hosting::CallResult result;
+    result.Problem = problem;
+    return result;
+}
 
 class FakeCommandService : public hosting::CommandService {
 public:
@@ -87,7 +104,7 @@ private:
     std::vector<host::StoredProtocol> m_protocols;
     std::vector<hosting::SendRequest> m_sends;
     std::vector<hosting::SendRequest> m_holds;
-    hosting::CallResult m_result{true, {1, "Command sent"}, ""};
+    hosting::CallResult m_result = MadeCall(1, "Command sent");
     bool m_running = true;
     bool m_held = false;
 };

@@ -83,11 +83,11 @@ TEST(LircdCommands, SendOnceSendsTheStoredCommandWithItsRepeats) {
 
 TEST(LircdCommands, AFailedSendCarriesTheStatusLine) {
     FakeCommandService service;
-    service.SetResult({true, {3, "COM port could not be opened"}, ""});
+    service.SetResult(testing::MadeCall(3, "COM port could not be opened"));
     LircdCommands commands(service, false);
     EXPECT_EQ(ReplyTo(commands, "SEND_ONCE SONY Power"),
               "BEGIN\nSEND_ONCE SONY Power\nERROR\nDATA\n1\nsend failed: COM port could not be opened\nEND\n");
-    service.SetResult({false, {}, "the UI thread did not answer in time"});
+    service.SetResult(testing::RefusedCall("the UI thread did not answer in time"));
     EXPECT_EQ(ReplyTo(commands, "SEND_START SONY Power"),
               "BEGIN\nSEND_START SONY Power\nERROR\nDATA\n1\nthe UI thread did not answer in time\nEND\n");
     service.SetRunning(false);
