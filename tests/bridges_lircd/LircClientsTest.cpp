@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "ChildProgram.h"
@@ -47,6 +48,16 @@ TEST(LircClients, IrsendListsRemotesAndButtons) {
     EXPECT_EQ(out, "SONY\nLiving%20Room\n\n");
     EXPECT_EQ(Irsend(t, {"LIST", "SONY", ""}, &out), 0);
     EXPECT_EQ(out, "0000000000000a90 Power\n0000000000000490 VolUp\n\n");
+}
+
+TEST(LircClients, IrsendReachesTheLoopbackTcpPort) {
+    BridgeUnderTest t(/*allowSimulate=*/false, /*tcp=*/true);
+    ASSERT_TRUE(t.bridge->Start());
+    ChildProgram irsend({ZENT_IRSEND, "--address=127.0.0.1:" + std::to_string(t.bridge->TcpPort()),
+                         "SEND_ONCE", "SONY", "VolUp"});
+    EXPECT_EQ(irsend.Wait(), 0) << irsend.Err();
+    ASSERT_EQ(t.service.Sends().size(), 1u);
+    EXPECT_EQ(t.service.Sends()[0].Command, "VolUp");
 }
 
 TEST(LircClients, IrsendFailsWithOurMessageOnAnUnknownButton) {
@@ -123,7 +134,15 @@ TEST(LircClients, IrexecRunsTheCommandOfItsLircrcOnAPress) {
         text << in.rdbuf();
         return text.str();
     };
-    EXPECT_TRUE(Eventually([&] { return contents() == "power\nvolume\n"; })) << contents() << irexec.Err();
+    // irexec starts each command without waiting for it, so the two may finish in either order.
+    auto lines = [&] {
+        std::multiset<std::string> found;
+        std::istringstream text(contents());
+        for (std::string line; std::getline(text, line);) found.insert(line);
+        return found;
+    };
+    const std::multiset<std::string> expected{"power", "volume"};
+    EXPECT_TRUE(Eventually([&] { return lines() == expected; })) << contents() << irexec.Err();
 }
 
 }  // namespace

@@ -144,10 +144,11 @@ bool Eventually(Condition condition, std::chrono::milliseconds timeout = 5s) {
 
 // A bridge on a socket in a fresh folder, with the real bus and the fake service.
 struct BridgeUnderTest {
-    explicit BridgeUnderTest(bool allowSimulate = false) {
+    explicit BridgeUnderTest(bool allowSimulate = false, bool tcp = false) {
         LircdSettings settings;
         settings.Endpoints.SocketPath = SocketPath();
         settings.AllowSimulate = allowSimulate;
+        if (tcp) settings.Endpoints.Listen = hosting::ListenAddress{"127.0.0.1", 0};
         bridge = std::make_unique<LircdBridge>(settings, bus, service);
     }
     std::filesystem::path SocketPath() const { return folder.Path() / "run" / "lircd"; }
