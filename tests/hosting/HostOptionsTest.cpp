@@ -11,6 +11,7 @@
 
 #include "zent/hosting/DriverChoice.h"
 #include "zent/hosting/HostOptions.h"
+#include "zent/hosting/HostSettingsFile.h"
 
 namespace zent::hosting {
 namespace {
@@ -83,6 +84,21 @@ TEST(HostOptions, LircdSocketIsOffUnlessAskedForAndListensOnLoopbackOnly) {
              {"--lircd-mode", "12345"}, {"--lircd-listen", "0.0.0.0:8765"},
              {"--lircd-listen", "192.168.1.2:8765"}, {"--lircd-listen", "8765"}})
         EXPECT_THROW(ParseHostOptions(line, kHome), std::invalid_argument) << line.back();
+}
+
+TEST(HostOptions, TheSettingsFileTurnsTheLircdSocketOn) {
+    fixture::TempFolder folder;
+    std::ofstream(folder.Path() / "host.conf")
+        << "lircd=/run/zent/lircd\nlircd-mode=0600\nlircd-simulate=true\n";
+    const HostOptions options = ParseHostCommandLine({"--plugins", folder.Path().string()}, kHome);
+    EXPECT_EQ(options.Lircd.SocketPath, "/run/zent/lircd");
+    EXPECT_EQ(options.Lircd.SocketMode, 0600u);
+    EXPECT_TRUE(options.Lircd.Simulate);
+    // The command line wins over the file.
+    EXPECT_FALSE(ParseHostCommandLine({"--plugins", folder.Path().string(), "--lircd-simulate=false"}, kHome)
+                     .Lircd.Simulate);
+    std::ofstream(folder.Path() / "host.conf") << "lircd-listen=0.0.0.0:8765\n";
+    EXPECT_THROW(ParseHostCommandLine({"--plugins", folder.Path().string()}, kHome), std::invalid_argument);
 }
 
 TEST(HostOptions, PortMapIsOptional) {
