@@ -101,6 +101,21 @@ void HostRuntime::Start(ui::UiHost& ui, UiThread& uiThread) {
     platform.HostAddress = m_server->BaseAddress();
     m_plugins->Start(platform, m_options.Monitor);
     ReportHardwareProblem();
+    StartOutlets();
+}
+
+void HostRuntime::AddOutlet(OutletMaker maker) {
+    if (maker) m_outletMakers.push_back(std::move(maker));
+}
+
+void HostRuntime::StartOutlets() {
+    for (const OutletMaker& make : m_outletMakers) {
+        try {
+            if (auto outlet = make(*this)) m_outlets.push_back(std::move(outlet));
+        } catch (const std::exception& e) {
+            m_log.AddNote(std::string("an outlet did not start: ") + e.what(), LogPriority::Warning);
+        }
+    }
 }
 
 void HostRuntime::ReportHardwareProblem() {
@@ -119,6 +134,8 @@ void HostRuntime::Stop() {
         m_server->Stop();
         m_server.reset();
     }
+    // The newest first; a call one of them still waits for has been answered by the Close.
+    while (!m_outlets.empty()) m_outlets.pop_back();
     if (m_plugins && !m_stopped) {
         // Held keys end first: their timers call into the output plug-in.
         if (m_commands) m_commands->ReleaseAll();

@@ -47,8 +47,8 @@ TEST(LircdCommands, AnswersEachCommandWithItsFrame) {
          "BEGIN\nSEND_ONCE SONY Power x\nERROR\nDATA\n1\nbad repeat count: \"x\"\nEND\n"},
         {"SEND_ONCE SONY Power -1",
          "BEGIN\nSEND_ONCE SONY Power -1\nERROR\nDATA\n1\nbad repeat count: \"-1\"\nEND\n"},
-        {"SEND_ONCE SONY Power 601",
-         "BEGIN\nSEND_ONCE SONY Power 601\nERROR\nDATA\n1\ntoo many repeats: 601 (at most 600)\nEND\n"},
+        {"SEND_ONCE SONY Power 100",
+         "BEGIN\nSEND_ONCE SONY Power 100\nERROR\nDATA\n1\ntoo many repeats: 100 (at most 99)\nEND\n"},
         {"SEND_STOP SONY Power",
          "BEGIN\nSEND_STOP SONY Power\nERROR\nDATA\n1\nnot repeating: \"SONY Power\"\nEND\n"},
         {"SIMULATE 0000000000000a90 00 Power SONY",
@@ -67,7 +67,7 @@ TEST(LircdCommands, SendOnceSendsTheStoredCommandWithItsRepeats) {
     EXPECT_EQ(ReplyTo(commands, "SEND_ONCE SONY Power"), "BEGIN\nSEND_ONCE SONY Power\nSUCCESS\nEND\n");
     EXPECT_EQ(ReplyTo(commands, "send_once Living%20Room Vol%20Up 2"),
               "BEGIN\nsend_once Living%20Room Vol%20Up 2\nSUCCESS\nEND\n");
-    EXPECT_EQ(ReplyTo(commands, "SEND_ONCE SONY Power 600"), "BEGIN\nSEND_ONCE SONY Power 600\nSUCCESS\nEND\n");
+    EXPECT_EQ(ReplyTo(commands, "SEND_ONCE SONY Power 99"), "BEGIN\nSEND_ONCE SONY Power 99\nSUCCESS\nEND\n");
     const auto sends = service.Sends();
     ASSERT_EQ(sends.size(), 3u);
     EXPECT_EQ(sends[0].Protocol, "SONY");
@@ -78,7 +78,7 @@ TEST(LircdCommands, SendOnceSendsTheStoredCommandWithItsRepeats) {
     EXPECT_EQ(sends[1].Protocol, "Living Room");
     EXPECT_EQ(sends[1].Command, "Vol Up");
     EXPECT_EQ(sends[1].Count, 3);
-    EXPECT_EQ(sends[2].Count, 601);
+    EXPECT_EQ(sends[2].Count, 100);
 }
 
 TEST(LircdCommands, AFailedSendCarriesTheStatusLine) {

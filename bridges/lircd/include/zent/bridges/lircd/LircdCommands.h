@@ -8,11 +8,12 @@
 
 #include "zent/bridges/lircd/LircdLine.h"
 #include "zent/hosting/CommandService.h"
+#include "zent/hosting/HostCommandService.h"
 
 namespace zent::bridges::lircd {
 
-// lircd's own default bound on the repeats of one SEND_ONCE (its --repeat-max).
-inline constexpr int kMaxRepeats = 600;
+// The repeats one SEND_ONCE may ask for after its first frame: what the host sends in a row.
+inline constexpr int kMaxRepeats = hosting::kMostRepetitions - 1;
 // Reported by VERSION.
 inline constexpr const char* kLircdVersion = "zent-0.1";
 
