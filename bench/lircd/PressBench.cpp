@@ -60,6 +60,14 @@ void BM_PressToClient(benchmark::State& state) {
     const std::vector<std::int32_t> frame = Frame(folder.Path(), "SONY&Power");
     const double airMicros = std::accumulate(frame.begin(), frame.end(), 0.0);
     const std::string line = "0000000000000a90 00 Power SONY\n";
+    // The monitor may still be starting: presses until one comes through, then a pause.
+    bool through = false;
+    for (int attempt = 0; attempt < 5 && !through; ++attempt) {
+        host.Runtime().Sim()->PutSignal(frame);
+        through = client.ReadUntil(line, 2s).find(line) != std::string::npos;
+    }
+    if (!through) return state.SkipWithError("no press reached the client");
+    std::this_thread::sleep_for(kBetweenPresses);
     std::vector<double> micros;
     for (auto _ : state) {
         const auto pressed = std::chrono::steady_clock::now();
