@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "HostFixture.h"
+#include "KeyPress.h"
 #include "LircdFixture.h"
 #include "zent/bridges/lircd/LircdOutlet.h"
 #include "zent/engine/ZentMod.h"
@@ -31,17 +32,6 @@ double Percentile(std::vector<double> values, double share) {
     return values[static_cast<std::size_t>(share * static_cast<double>(values.size() - 1))];
 }
 
-// The stored command's frame as the transmitter sends it, in microseconds.
-std::vector<std::int32_t> Frame(const std::filesystem::path& folder, const std::string& reference) {
-    sim::SimKavrin driver;
-    engine::ZentMod mod(folder, driver);
-    mod.LoadConfig();
-    mod.ReadGeneralSettings();
-    mod.SplitCommandReference(reference);
-    mod.SendCommand();
-    return sim::MarkSpaceDurations(driver.Transmissions().at(0));
-}
-
 void BM_PressToClient(benchmark::State& state) {
     fixture::TempFolder folder;
     hosting::InstallSources sources;
@@ -57,7 +47,7 @@ void BM_PressToClient(benchmark::State& state) {
     bridges::lircd::testing::RawClient client(*options.Lircd.SocketPath);
     if (!client.Connected()) return state.SkipWithError("the lircd socket is not served");
 
-    const std::vector<std::int32_t> frame = Frame(folder.Path(), "SONY&Power");
+    const std::vector<std::int32_t> frame = fixture::KeyFrame(folder.Path(), "SONY&Power");
     const double airMicros = std::accumulate(frame.begin(), frame.end(), 0.0);
     const std::string line = "0000000000000a90 00 Power SONY\n";
     // The monitor may still be starting: presses until one comes through, then a pause.

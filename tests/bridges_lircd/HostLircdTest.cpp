@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "ChildProgram.h"
+#include "KeyPress.h"
 #include "LircdFixture.h"
 #include "zent/engine/ZentMod.h"
 #include "zent/sim/SimKavrin.h"
@@ -22,26 +23,8 @@ namespace {
 
 using namespace testing;
 namespace fs = std::filesystem;
+using fixture::KeyPress;
 using nlohmann::json;
-
-std::string FileText(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The command as the virtual remote takes it: sent by an engine of the test's own on a driver
-// of its own from the installed configuration, as pulse/space text.
-std::string KeyPress(const fs::path& folder, const std::string& reference) {
-    sim::SimKavrin driver;
-    engine::ZentMod mod(folder, driver);
-    mod.LoadConfig();
-    mod.ReadGeneralSettings();
-    mod.SplitCommandReference(reference);
-    mod.SendCommand();
-    return sim::PulseSpaceText(sim::MarkSpaceDurations(driver.Transmissions().at(0)));
-}
 
 // zent-host, installed into a fresh folder and run without windows with its lircd socket.
 class HostWithLircd : public ::testing::Test {
@@ -159,8 +142,8 @@ TEST_F(HostWithLircd, IrexecRunsTheCommandOfItsLircrc) {
     ChildProgram irexec({ZENT_IREXEC, lircrc.string()}, {{"LIRC_SOCKET_PATH", Socket().string()}});
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Press("RC5&Standby");
-    EXPECT_TRUE(Eventually([&] { return FileText(marker) == "standby\n"; }, std::chrono::seconds(10)))
-        << FileText(marker) << irexec.Err();
+    EXPECT_TRUE(Eventually([&] { return TextOf(marker) == "standby\n"; }, std::chrono::seconds(10)))
+        << TextOf(marker) << irexec.Err();
 }
 
 TEST_F(HostWithLircd, AConfigurationChangeReachesIrwAsSighupAndIrwGoesOn) {

@@ -128,12 +128,7 @@ TEST(LircClients, IrexecRunsTheCommandOfItsLircrcOnAPress) {
     t.bus.Publish(ReceivedEntry("SONY", "VolUp", "G010010010000", 0));  // not in its lircrc
     t.bus.Publish(ReceivedEntry("SONY", "Power", "G101010010000", 0));
     t.bus.Publish(ReceivedEntry("Living Room", "Vol Up", "G0000000011111111", 0));
-    auto contents = [&] {
-        std::ifstream in(marker);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    };
+    auto contents = [&] { return TextOf(marker); };
     // irexec starts each command without waiting for it, so the two may finish in either order.
     auto lines = [&] {
         std::multiset<std::string> found;

@@ -22,6 +22,7 @@
 #include "ConfigFixture.h"
 #include "FakeCommandService.h"
 #include "zent/bridges/lircd/LircdBridge.h"
+#include "zent/hosting/AtomicFile.h"
 #include "zent/hosting/CommandService.h"
 #include "zent/hosting/EventBus.h"
 
@@ -115,6 +116,11 @@ inline hosting::BusEntry ReceivedEntry(const std::string& protocol, const std::s
     entry.Received = received;
     entry.Echo = echo;
     return entry;
+}
+
+// What a file holds; empty while it is not there.
+inline std::string TextOf(const std::filesystem::path& file) {
+    return std::filesystem::exists(file) ? hosting::ReadWholeFile(file) : std::string();
 }
 
 // The host notes published so far.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "HostFixture.h"
+#include "KeyPress.h"
 #include "zent/engine/ZentMod.h"
 #include "zent/hosting/EventBus.h"
 #include "zent/hosting/Install.h"
@@ -19,26 +20,12 @@ namespace zent::hosting {
 namespace {
 
 using nlohmann::json;
+using fixture::KeyPress;
 using testing::HostThread;
 
 const char* kForm = "application/x-www-form-urlencoded";
 // A Sony code the installed configuration does not hold.
 const char* kUnstoredSonyCode = "G011110010000";
-
-// A key of a remote as the virtual remote takes it: the command sent by an engine of our own
-// on a driver of our own, as pulse/space text. extraCode, when given, is stored first (in
-// this engine only) as SONY&Extra.
-std::string KeyPress(const std::filesystem::path& folder, const std::string& reference,
-                     const std::string& extraCode = {}) {
-    sim::SimKavrin driver;
-    engine::ZentMod mod(folder, driver);
-    mod.LoadConfig();
-    mod.ReadGeneralSettings();
-    if (!extraCode.empty()) mod.AddCommandLine("SONY", extraCode, "Extra");
-    mod.SplitCommandReference(reference);
-    mod.SendCommand();
-    return sim::PulseSpaceText(sim::MarkSpaceDurations(driver.Transmissions().at(0)));
-}
 
 class CommandStream : public ::testing::Test {
 protected:
