@@ -111,6 +111,7 @@ void HostRuntime::Start(ui::UiHost& ui, UiThread& uiThread) {
     m_plugins->Start(platform, m_options.Monitor);
     ReportHardwareProblem();
     WatchConfigFile();
+    StartOutlets();
 }
 
 void HostRuntime::WatchConfigFile() {
@@ -119,6 +120,20 @@ void HostRuntime::WatchConfigFile() {
     };
     look();
     m_configWatchTimer = m_ui->StartTimer(ConfigFileWatch::kIntervalMs, look);
+}
+
+void HostRuntime::AddOutlet(OutletMaker maker) {
+    if (maker) m_outletMakers.push_back(std::move(maker));
+}
+
+void HostRuntime::StartOutlets() {
+    for (const OutletMaker& make : m_outletMakers) {
+        try {
+            if (auto outlet = make(*this)) m_outlets.push_back(std::move(outlet));
+        } catch (const std::exception& e) {
+            m_log.AddNote(std::string("an outlet did not start: ") + e.what(), LogPriority::Warning);
+        }
+    }
 }
 
 void HostRuntime::ReportHardwareProblem() {
@@ -140,6 +155,8 @@ void HostRuntime::Stop() {
         m_server->Stop();
         m_server.reset();
     }
+    // The newest first; a call one of them still waits for has been answered by the Close.
+    while (!m_outlets.empty()) m_outlets.pop_back();
     if (m_plugins && !m_stopped) {
         // Held keys end first: their timers call into the output plug-in.
         if (m_commands) m_commands->ReleaseAll();
