@@ -6,7 +6,9 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libsqlit
           libcpp-httplib-dev nlohmann-json3-dev libgtest-dev libgmock-dev googletest
           libbenchmark-dev fonts-dejavu-core python3
           # the web remote's test in a real browser
-          chromium chromium-driver python3-selenium)
+          chromium chromium-driver python3-selenium
+          # the MQTT bridge: its client library, and a real broker and clients for the tests
+          libmosquitto-dev mosquitto mosquitto-clients)
 
 missing=()
 for p in "${packages[@]}"; do
