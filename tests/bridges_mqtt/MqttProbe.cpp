@@ -114,16 +114,17 @@ std::optional<ProbeMessage> MqttProbe::WaitFor(const std::function<bool(const Pr
     return found;
 }
 
+bool MqttProbe::WaitForCount(const std::function<bool(const ProbeMessage&)>& match,
+                             std::size_t count, std::chrono::milliseconds timeout) {
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, timeout, [&] {
+        return static_cast<std::size_t>(std::count_if(m_messages.begin(), m_messages.end(), match)) >= count;
+    });
+}
+
 std::optional<ProbeMessage> MqttProbe::WaitOn(const std::string& topic,
                                               std::chrono::milliseconds timeout) {
     return WaitFor([&](const ProbeMessage& m) { return m.Topic == topic; }, timeout);
-}
-
-std::size_t MqttProbe::CountAfter(const std::string& topic, std::chrono::milliseconds quiet) {
-    std::unique_lock lock(m_mutex);
-    m_changed.wait_for(lock, quiet, [] { return false; });
-    return static_cast<std::size_t>(std::count_if(m_messages.begin(), m_messages.end(),
-                                                  [&](const ProbeMessage& m) { return m.Topic == topic; }));
 }
 
 }  // namespace zent::mqtt::testing

@@ -44,8 +44,9 @@ public:
                                         std::chrono::milliseconds timeout = std::chrono::seconds(5));
     std::optional<ProbeMessage> WaitOn(const std::string& topic,
                                        std::chrono::milliseconds timeout = std::chrono::seconds(5));
-    // How many messages on topic there are after waiting quietly for a while.
-    std::size_t CountAfter(const std::string& topic, std::chrono::milliseconds quiet);
+    // Waits (up to timeout) until at least count messages satisfy match.
+    bool WaitForCount(const std::function<bool(const ProbeMessage&)>& match, std::size_t count,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
     void Acknowledged(int mid);  // the client's thread
 
