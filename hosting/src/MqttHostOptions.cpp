@@ -1,0 +1,49 @@
+#include "zent/hosting/MqttHostOptions.h"
+
+#include <stdexcept>
+
+namespace zent::hosting {
+namespace {
+
+void Needs(bool given, const char* option, bool present, const char* needed) {
+    if (given && !present)
+        throw std::invalid_argument(std::string(option) + " needs " + needed);
+}
+
+}  // namespace
+
+bool TakeMqttOption(const std::string& name, const std::function<const std::string&()>& value,
+                    MqttHostOptions& mqtt) {
+    if (name == "--mqtt") mqtt.Url = value();
+    else if (name == "--mqtt-ca") mqtt.CaFile = value();
+    else if (name == "--mqtt-user") mqtt.User = value();
+    else if (name == "--mqtt-password-file") mqtt.PasswordFile = value();
+    else if (name == "--mqtt-node") mqtt.Node = value();
+    else if (name == "--mqtt-prefix") mqtt.Prefix = value();
+    else if (name == "--no-discovery") mqtt.Discovery = false;
+    else if (name == "--discovery-prefix") mqtt.DiscoveryPrefix = value();
+    else return false;
+    return true;
+}
+
+void CheckMqttOptions(const MqttHostOptions& mqtt) {
+    const MqttHostOptions defaults;
+    const bool on = !mqtt.Url.empty();
+    Needs(mqtt.CaFile.has_value(), "--mqtt-ca", on, "--mqtt");
+    Needs(!mqtt.User.empty(), "--mqtt-user", on, "--mqtt");
+    Needs(mqtt.PasswordFile.has_value(), "--mqtt-password-file", !mqtt.User.empty(), "--mqtt-user");
+    Needs(!mqtt.Node.empty(), "--mqtt-node", on, "--mqtt");
+    Needs(mqtt.Prefix != defaults.Prefix, "--mqtt-prefix", on, "--mqtt");
+    Needs(!mqtt.Discovery, "--no-discovery", on, "--mqtt");
+    Needs(mqtt.DiscoveryPrefix != defaults.DiscoveryPrefix, "--discovery-prefix", on, "--mqtt");
+}
+
+const char* MqttUsage() {
+    return "--mqtt mqtt://HOST[:PORT] (or mqtts:// with --mqtt-ca FILE) puts the host on an MQTT\n"
+           "broker: --mqtt-user NAME --mqtt-password-file FILE log in, --mqtt-node ID names this\n"
+           "host (default: its host name), --mqtt-prefix P is the topics' prefix (default zent);\n"
+           "Home Assistant discovery is on (--discovery-prefix P, default homeassistant) unless\n"
+           "--no-discovery.\n";
+}
+
+}  // namespace zent::hosting
