@@ -2,16 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "JsonText.h"
+
 #include "zent/mqtt/MqttText.h"
 
 namespace zent::mqtt {
 namespace {
 
 using nlohmann::json;
-
-std::string Dump(const json& value) {
-    return value.dump(-1, ' ', false, json::error_handler_t::replace);
-}
 
 // The send message text a button publishes, the way a person writes it.
 std::string Reference(const std::string& protocol, const std::string& command) {
@@ -63,7 +61,7 @@ DiscoveryConfig ButtonConfig(const DiscoveryIdentity& identity, const MqttTopics
     config["command_topic"] = topics.Send();
     config["payload_press"] = Reference(protocol, command);
     config["qos"] = 1;
-    return {ConfigTopic(identity, "button", objectId), Dump(config)};
+    return {ConfigTopic(identity, "button", objectId), JsonText(config)};
 }
 
 DiscoveryConfig EventConfig(const DiscoveryIdentity& identity, const MqttTopics& topics,
@@ -75,7 +73,7 @@ DiscoveryConfig EventConfig(const DiscoveryIdentity& identity, const MqttTopics&
     config["name"] = protocol.Name + " received";
     config["state_topic"] = topics.Event(protocol.Name);
     config["event_types"] = types;
-    return {ConfigTopic(identity, "event", objectId), Dump(config)};
+    return {ConfigTopic(identity, "event", objectId), JsonText(config)};
 }
 
 DiscoveryConfig TriggerConfig(const DiscoveryIdentity& identity, const MqttTopics& topics,
@@ -90,7 +88,7 @@ DiscoveryConfig TriggerConfig(const DiscoveryIdentity& identity, const MqttTopic
                 {"type", "button_short_press"},
                 {"subtype", Reference(protocol, command)},
                 {"device", Device(identity)}};
-    return {ConfigTopic(identity, "device_automation", objectId), Dump(config)};
+    return {ConfigTopic(identity, "device_automation", objectId), JsonText(config)};
 }
 
 std::vector<DiscoveryConfig> DiscoveryConfigs(const DiscoveryIdentity& identity,

@@ -2,15 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "JsonText.h"
+
 namespace zent::mqtt {
 namespace {
 
 using nlohmann::json;
-
-std::string Dump(const json& value) {
-    // Names come from tovrel.cfg, which need not be UTF-8: never let a byte stop a message.
-    return value.dump(-1, ' ', false, json::error_handler_t::replace);
-}
 
 std::string_view Trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r\n");
@@ -85,7 +82,7 @@ std::string ReceivedJson(const host::ReceivedCommand& command, std::string_view 
     message["family"] = command.Family;
     message["hold"] = command.Repeat;
     message["time"] = std::string(time);
-    return Dump(message);
+    return JsonText(message);
 }
 
 std::string EventJson(const host::ReceivedCommand& command, std::string_view time) {
@@ -94,7 +91,7 @@ std::string EventJson(const host::ReceivedCommand& command, std::string_view tim
     message["hold"] = command.Repeat;
     message["code"] = command.Code;
     message["time"] = std::string(time);
-    return Dump(message);
+    return JsonText(message);
 }
 
 std::variant<hosting::SendRequest, CommandProblem> ParseSendMessage(std::string_view payload) {
@@ -124,7 +121,7 @@ std::string ResultJson(const CommandAnswer& answer) {
     message["status"] = answer.Status;
     message["line"] = answer.Line;
     if (!answer.Correlation.empty()) message["correlation"] = answer.Correlation;
-    return Dump(message);
+    return JsonText(message);
 }
 
 }  // namespace zent::mqtt
