@@ -7,6 +7,8 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libsqlit
           libbenchmark-dev fonts-dejavu-core python3
           # the web remote's test in a real browser
           chromium chromium-driver python3-selenium
+          # the Debian package: built, judged, its units verified, installed into a scratch root
+          dpkg-dev lintian systemd man-db strace
           # the MQTT bridge: its client library, and a real broker and clients for the tests
           libmosquitto-dev mosquitto mosquitto-clients)
 

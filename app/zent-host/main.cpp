@@ -16,6 +16,8 @@
 #include "zent/hosting/HostOptions.h"
 #include "zent/hosting/HostRuntime.h"
 #include "zent/hosting/Install.h"
+#include "zent/hosting/JournalLines.h"
+#include "zent/hosting/ProgramLayout.h"
 #include "zent/hosting/StopSignals.h"
 
 extern char** environ;
@@ -43,14 +45,41 @@ bool NoDisplay(const std::map<std::string, std::string>& environment) {
     return true;
 }
 
-int Install(const hosting::HostOptions& options) {
-    hosting::InstallSources sources;
-    sources.ProgramFiles = {ZENT_INPUT_LIBRARY, ZENT_OUTPUT_LIBRARY, ZENT_HOST_LIBRARY,
-                            ZENT_UI_LIBRARY, ZENT_DRIVER_LIBRARY};
-    sources.DataFolder = ZENT_DATA_FOLDER;
-    const hosting::InstallReport report = hosting::InstallInto(options.PluginFolder, sources);
-    for (const std::string& line : report.Lines) std::cout << line << '\n';
-    for (const std::string& problem : report.Problems) std::cerr << "zent-host: " << problem << '\n';
+// Installed beside its private library folder, or run from the build tree: then the
+// install step copies the freshly built libraries and the source tree's data.
+hosting::ProgramLayout Layout() {
+    if (auto installed = hosting::InstalledLayout(hosting::RunningProgramFolder())) return *installed;
+    hosting::ProgramLayout layout;
+    layout.Install.ProgramFiles = {ZENT_INPUT_LIBRARY, ZENT_OUTPUT_LIBRARY, ZENT_HOST_LIBRARY,
+                                   ZENT_UI_LIBRARY, ZENT_DRIVER_LIBRARY};
+    layout.Install.DataFolder = ZENT_DATA_FOLDER;
+    return layout;
+}
+
+// Standard output and error, each written for the journal when systemd connected it there.
+struct Console {
+    hosting::ConsoleStream Out;
+    hosting::ConsoleStream Err;
+
+    explicit Console(const std::map<std::string, std::string>& environment)
+        : Out{std::cout, hosting::IsJournalStream(1, environment)},
+          Err{std::cerr, hosting::IsJournalStream(2, environment)} {}
+
+    void Problem(const std::string& text) const {
+        Err.Stream << hosting::JournalLine(hosting::LogPriority::Error, "zent-host: " + text,
+                                           Err.Journal)
+                   << std::endl;
+    }
+};
+
+int Install(const hosting::HostOptions& options, const hosting::ProgramLayout& layout,
+            const Console& console) {
+    const hosting::InstallReport report = hosting::InstallInto(options.PluginFolder, layout.Install);
+    for (const std::string& line : report.Lines)
+        console.Out.Stream << hosting::JournalLine(hosting::LogPriority::Info, line,
+                                                   console.Out.Journal)
+                           << '\n';
+    for (const std::string& problem : report.Problems) console.Problem(problem);
     return report.Ok() ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
@@ -82,23 +111,33 @@ int RunWindowed(const hosting::HostOptions& options, int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::map<std::string, std::string> environment;
     try {
-        const auto environment = Environment();
-        const hosting::HostOptions options =
+        environment = Environment();
+    } catch (const std::exception& e) {
+        std::cerr << "zent-host: " << e.what() << '\n';
+        return EXIT_FAILURE;
+    }
+    const Console console(environment);
+    try {
+        hosting::HostOptions options =
             hosting::ParseHostOptions(std::vector<std::string>(argv + 1, argv + argc), environment);
         if (options.Help) {
             std::cout << hosting::HostUsage();
             return EXIT_SUCCESS;
         }
-        if (options.Init) return Install(options);
+        const hosting::ProgramLayout layout = Layout();
+        options.LibraryFolder = layout.LibraryFolder;
+        if (options.Init) return Install(options, layout, console);
         if (options.Headless || NoDisplay(environment))
-            return hosting::RunHeadlessHost(options, std::cout, std::cerr);
+            return hosting::RunHeadlessHost(options, console.Out, console.Err);
         return RunWindowed(options, argc, argv);
     } catch (const std::invalid_argument& e) {
-        std::cerr << "zent-host: " << e.what() << "\n" << hosting::HostUsage();
+        console.Problem(e.what());
+        std::cerr << hosting::HostUsage();
         return 2;
     } catch (const std::exception& e) {
-        std::cerr << "zent-host: " << e.what() << '\n';
+        console.Problem(e.what());
         return EXIT_FAILURE;
     }
 }

@@ -4,6 +4,8 @@
 
 #include <system_error>
 
+#include "zent/host/PluginEntry.h"
+
 namespace zent::host {
 
 std::filesystem::path FolderOfCodeAt(const void* address) {
@@ -14,6 +16,12 @@ std::filesystem::path FolderOfCodeAt(const void* address) {
     std::error_code error;
     const std::filesystem::path file = std::filesystem::canonical(info.dli_fname, error);
     return error ? std::filesystem::path(info.dli_fname).parent_path() : file.parent_path();
+}
+
+std::filesystem::path ControlFilesFolder(const PluginPlatform& platform, const void* address) {
+    if (!platform.DataFolder.empty()) return platform.DataFolder;
+    std::filesystem::path folder = FolderOfCodeAt(address);
+    return folder.empty() ? platform.LibraryFolder : folder;
 }
 
 }  // namespace zent::host

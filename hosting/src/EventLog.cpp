@@ -33,6 +33,7 @@ void EventLog::AddError(LogKind kind, const host::HalvaneError& error) {
     entry.Kind = kind;
     entry.Value = error.Description;
     entry.Error = error;
+    entry.Priority = LogPriority::Error;
     Add(std::move(entry));
 }
 
@@ -42,13 +43,15 @@ void EventLog::AddFired(const std::string& eventId, const std::string& cause,
     entry.Kind = LogKind::OutputFired;
     entry.EventID = eventId;
     entry.Value = "result " + std::to_string(result) + (cause.empty() ? "" : ", " + cause);
+    entry.Priority = result == 1 ? LogPriority::Info : LogPriority::Warning;
     Add(std::move(entry));
 }
 
-void EventLog::AddNote(const std::string& text) {
+void EventLog::AddNote(const std::string& text, LogPriority priority) {
     LogEntry entry;
     entry.Kind = LogKind::HostNote;
     entry.Value = text;
+    entry.Priority = priority;
     Add(std::move(entry));
 }
 
@@ -82,24 +85,39 @@ void EventLog::SetListener(std::function<void(const LogEntry&)> listener) {
     m_listener = std::move(listener);
 }
 
-std::string DescribeEntry(const LogEntry& entry) {
-    std::string text = "#" + std::to_string(entry.Sequence) + " " + entry.Time + " ";
+namespace {
+
+// What happened, after the entry's sequence number and time.
+std::string DescribeWhat(const LogEntry& entry) {
     switch (entry.Kind) {
         case LogKind::InputEvent:
         case LogKind::OutputEvent:
-            return text + LogKindName(entry.Kind) + " " + entry.EventID + " = " + entry.Value;
+            return std::string(LogKindName(entry.Kind)) + " " + entry.EventID + " = " + entry.Value;
         case LogKind::OutputFired:
-            return text + "fired output event " + entry.EventID + " (" + entry.Value + ")";
+            return "fired output event " + entry.EventID + " (" + entry.Value + ")";
         case LogKind::InputError:
         case LogKind::OutputError: {
             const host::HalvaneError& e = entry.Error;
-            return text + LogKindName(entry.Kind) + " " + std::to_string(e.Number) + " " +
+            return std::string(LogKindName(entry.Kind)) + " " + std::to_string(e.Number) + " " +
                    e.Description + " [" + e.ModuleName + " " + e.Procedure + ", " + e.ErrorTime +
                    (e.Detail.empty() ? "" : ", " + e.Detail) + "]";
         }
         case LogKind::HostNote: break;
     }
-    return text + entry.Value;
+    return entry.Value;
+}
+
+std::string SequenceText(const LogEntry& entry) { return "#" + std::to_string(entry.Sequence) + " "; }
+
+}  // namespace
+
+std::string DescribeEntry(const LogEntry& entry) {
+    return SequenceText(entry) + entry.Time + " " + DescribeWhat(entry);
+}
+
+std::string ConsoleLine(const LogEntry& entry, bool journal) {
+    if (!journal) return DescribeEntry(entry);
+    return JournalLine(entry.Priority, SequenceText(entry) + DescribeWhat(entry), true);
 }
 
 std::string LogJson(const std::vector<LogEntry>& entries, std::uint64_t last) {

@@ -7,18 +7,26 @@
 #include "zent/hosting/HeadlessLoop.h"
 #include "zent/hosting/HeadlessUiHost.h"
 #include "zent/hosting/HostRuntime.h"
+#include "zent/hosting/JournalLines.h"
 #include "zent/hosting/StopSignals.h"
 
 namespace zent::hosting {
+namespace {
 
-int RunHeadlessHost(const HostOptions& options, std::ostream& out, std::ostream& err) {
+void WriteLine(ConsoleStream console, LogPriority priority, const std::string& text) {
+    console.Stream << JournalLine(priority, text, console.Journal) << std::endl;
+}
+
+}  // namespace
+
+int RunHeadlessHost(const HostOptions& options, ConsoleStream out, ConsoleStream err) {
     HeadlessLoop loop;
     // Before any other thread starts, so that only this one takes the signals.
     StopSignals signals([&loop](int) { loop.Quit(); });
     try {
         HostRuntime runtime(options);
-        runtime.Log().SetListener([&out](const LogEntry& entry) {
-            out << DescribeEntry(entry) << std::endl;
+        runtime.Log().SetListener([out](const LogEntry& entry) {
+            out.Stream << ConsoleLine(entry, out.Journal) << std::endl;
         });
         HeadlessUiHost ui(loop, runtime.Answers(),
                           [&runtime](const std::string& note) { runtime.Log().AddNote(note); });
@@ -28,17 +36,18 @@ int RunHeadlessHost(const HostOptions& options, std::ostream& out, std::ostream&
             ~StopAtEnd() { runtime.Stop(); }
         } stopAtEnd{runtime};
         runtime.Start(ui, loop);
-        out << "Zent host running without windows; pages:" << std::endl;
-        for (const std::string& page : runtime.PageAddresses()) out << "  " << page << std::endl;
+        WriteLine(out, LogPriority::Info, "Zent host running without windows; pages:");
+        for (const std::string& page : runtime.PageAddresses())
+            WriteLine(out, LogPriority::Info, "  " + page);
         loop.Run();
-        out << "stopping" << std::endl;
+        WriteLine(out, LogPriority::Info, "stopping");
         runtime.Stop();
         return 0;
     } catch (const std::invalid_argument& e) {  // the command line asked for what cannot be
-        err << "zent-host: " << e.what() << std::endl;
+        WriteLine(err, LogPriority::Error, std::string("zent-host: ") + e.what());
         return 2;
     } catch (const std::exception& e) {
-        err << "zent-host: " << e.what() << std::endl;
+        WriteLine(err, LogPriority::Error, std::string("zent-host: ") + e.what());
         return 1;
     }
 }

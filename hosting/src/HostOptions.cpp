@@ -26,16 +26,19 @@ const char* HostUsage() {
            "                 [--port-map FILE] [--headless] [--token-file FILE] [--no-monitor]\n"
            "                 [--ui-timeout MS]\n"
            "       zent-host --init [DIR]\n"
-           "Loads InputZent and OutputZent from DIR (default: $XDG_DATA_HOME/zent), shows them\n"
-           "in a window (or without one: --headless, or when there is no display) and serves\n"
-           "their pages on ADDR:PORT (default 127.0.0.1:8080). An address that is not loopback\n"
+           "Loads InputZent and OutputZent with their files in the data folder DIR (default:\n"
+           "$XDG_DATA_HOME/zent), shows them in a window (or without one: --headless, or when\n"
+           "there is no display) and serves their pages on ADDR:PORT (default 127.0.0.1:8080).\n"
+           "An installed host loads the plug-ins from PREFIX/lib/zent beside its PREFIX/bin; one\n"
+           "run from its build tree loads them from DIR. An address that is not loopback\n"
            "needs --token-file, holding the access token each request must carry.\n"
            "--driver sim (the default) is the simulated interface; tty is a serial receiver and\n"
            "transmitter, COM n being /dev/ttyS<n-1> unless the port map (--port-map, or\n"
            "DIR/ports.txt) names another device (\"COM 3 = /dev/ttyUSB0\"); lirc is the kernel\n"
            "infrared device /dev/lirc0 (lirc:/dev/lirc1 for another).\n"
-           "--init installs the plug-ins, tovrel.cfg, both databases, the icons and the help\n"
-           "page into DIR without overwriting any file a person may have changed.\n";
+           "--init puts tovrel.cfg, both databases, the icons and the help page into DIR\n"
+           "without overwriting any file a person may have changed (and, from a build tree,\n"
+           "the plug-ins, replacing older copies).\n";
 }
 
 std::filesystem::path DefaultDataFolder(const std::map<std::string, std::string>& environment) {

@@ -48,9 +48,10 @@ void HostRuntime::Start(ui::UiHost& ui, UiThread& uiThread) {
     if (m_plugins) return;
     try {
         for (const std::string& problem : m_actions.Load())
-            m_log.AddNote(m_actions.File().string() + ", " + problem + " (left out)");
+            m_log.AddNote(m_actions.File().string() + ", " + problem + " (left out)",
+                          LogPriority::Warning);
     } catch (const std::exception& e) {
-        m_log.AddNote(std::string("host actions not read: ") + e.what());
+        m_log.AddNote(std::string("host actions not read: ") + e.what(), LogPriority::Warning);
     }
     m_uiThread = &uiThread;
     m_plugins = std::make_unique<PluginHost>(uiThread, m_log, m_actions);
@@ -73,7 +74,9 @@ void HostRuntime::Start(ui::UiHost& ui, UiThread& uiThread) {
     host::PluginPlatform platform;
     platform.Driver = m_driver.Driver.get();
     platform.Ui = &ui;
-    platform.LibraryFolder = m_options.PluginFolder;
+    platform.LibraryFolder = m_options.LibraryFolder.empty() ? m_options.PluginFolder
+                                                             : m_options.LibraryFolder;
+    platform.DataFolder = m_options.PluginFolder;
     platform.HostAddress = m_server->BaseAddress();
     m_plugins->Start(platform, m_options.Monitor);
     ReportHardwareProblem();
@@ -83,7 +86,8 @@ void HostRuntime::ReportHardwareProblem() {
     // A serial port is opened only when a plug-in starts: what went wrong is said at once.
     if (m_driver.Hardware == nullptr) return;
     const std::string problem = m_driver.Hardware->OpenProblem();
-    if (!problem.empty()) m_log.AddNote("driver " + m_options.Driver + ": " + problem);
+    if (!problem.empty())
+        m_log.AddNote("driver " + m_options.Driver + ": " + problem, LogPriority::Warning);
 }
 
 void HostRuntime::Stop() {

@@ -38,15 +38,17 @@ void PluginHost::Load(PluginSlot& slot, const host::PluginPlatform& platform) {
         slot.Problem = e.what();
     }
     if (!slot.Problem.empty()) {
-        m_log.AddNote(slot.ProgId + " is not running: " + slot.Problem);
+        m_log.AddNote(slot.ProgId + " is not running: " + slot.Problem, LogPriority::Warning);
         return;
     }
     auto hostObject = std::make_shared<host::HalvaneHost>();
     if (auto* input = slot.Control->Input()) slot.Initialised = input->InputInitialise(hostObject);
     if (auto* output = slot.Control->Output())
         slot.Initialised = output->OutputInitialise(hostObject);
+    const bool loaded = slot.Initialised == 1;
     m_log.AddNote(slot.ProgId + " loaded from " + file.string() +
-                  (slot.Initialised == 1 ? ", events loaded" : ", its events did not load"));
+                      (loaded ? ", events loaded" : ", its events did not load"),
+                  loaded ? LogPriority::Info : LogPriority::Warning);
 }
 
 void PluginHost::Start(const host::PluginPlatform& platform, bool startMonitoring) {
@@ -98,7 +100,8 @@ ui::UserControl* PluginHost::OutputPanel() {
 std::int32_t PluginHost::FireOutputEvent(const std::string& eventId, const std::string& cause) {
     auto* output = Output();
     if (output == nullptr) {
-        m_log.AddNote("output event " + eventId + " not fired: the output plug-in is not running");
+        m_log.AddNote("output event " + eventId + " not fired: the output plug-in is not running",
+                      LogPriority::Warning);
         return 0;
     }
     host::HalvaneEvent event;

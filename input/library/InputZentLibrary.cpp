@@ -1,20 +1,9 @@
 // libInputZent.so: the doorway's two entry points for the ProgID "InputZent.Zent". The
-// control finds its files beside this library.
+// control finds its files in the data folder the host names, else beside this library.
 #include "zent/host/LibraryFolder.h"
 #include "zent/input/Zent.h"
 #include "zent/manager/RemoteManager.h"
 #include "zent/plugin/ControlFactory.h"
-
-namespace {
-
-// The folder of this library file, or the one the host names when the loader knows none.
-std::filesystem::path LibraryFolder(const zent::host::PluginPlatform& platform) {
-    std::filesystem::path folder =
-        zent::host::FolderOfCodeAt(reinterpret_cast<const void*>(&LibraryFolder));
-    return folder.empty() ? platform.LibraryFolder : folder;
-}
-
-}  // namespace
 
 ZENT_PLUGIN_EXPORT zent::host::PluginControl* ZentCreateControl(
     const char* progId, const zent::host::PluginPlatform* platform,
@@ -23,7 +12,9 @@ ZENT_PLUGIN_EXPORT zent::host::PluginControl* ZentCreateControl(
         zent::host::IInputEventSink* events = sinks != nullptr ? sinks->Input : nullptr;
         if (!zent::plugin::CanCreateControl(progId, zent::input::kProgId, platform, events))
             return nullptr;
-        return new zent::input::Zent({*platform->Driver, *platform->Ui, LibraryFolder(*platform),
+        const std::filesystem::path folder = zent::host::ControlFilesFolder(
+            *platform, reinterpret_cast<const void*>(&ZentCreateControl));
+        return new zent::input::Zent({*platform->Driver, *platform->Ui, folder,
                                       platform->HostAddress, *events,
                                       zent::manager::MakeRemoteManager});
     });

@@ -1,4 +1,5 @@
-// The entry points of libOutputZent.so. The control's files lie beside this library file.
+// The entry points of libOutputZent.so. The control's files lie in the data folder the host
+// names, else beside this library file.
 #include "zent/host/LibraryFolder.h"
 #include "zent/output/Zent.h"
 #include "zent/plugin/ControlFactory.h"
@@ -11,9 +12,8 @@ ZENT_PLUGIN_EXPORT zent::host::PluginControl* ZentCreateControl(
         return nullptr;
     }
     return zent::plugin::CreateGuarded([&]() -> zent::host::PluginControl* {
-        std::filesystem::path folder =
-            zent::host::FolderOfCodeAt(reinterpret_cast<const void*>(&ZentCreateControl));
-        if (folder.empty()) folder = platform->LibraryFolder;
+        const std::filesystem::path folder = zent::host::ControlFilesFolder(
+            *platform, reinterpret_cast<const void*>(&ZentCreateControl));
         return new zent::output::Zent(*platform, folder, *sinks->Output);
     });
 }

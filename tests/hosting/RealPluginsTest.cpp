@@ -5,6 +5,7 @@
 // event table page, a malformed post, and many clients at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -13,6 +14,7 @@
 
 #include "HostFixture.h"
 #include "zent/engine/ZentMod.h"
+#include "zent/events/Data.h"
 #include "zent/hosting/Install.h"
 #include "zent/hosting/PluginHost.h"
 #include "zent/sim/SimKavrin.h"
@@ -176,6 +178,50 @@ TEST(RealPluginsOnHardware, AMissingSerialPortIsReportedAtStartUp) {
     const auto status = client.Get("/host/status");
     ASSERT_TRUE(status);
     EXPECT_EQ(status->status, 200);
+}
+
+}  // namespace
+}  // namespace zent::hosting
+
+namespace zent::hosting {
+namespace {
+
+// An installed host: the plug-ins in a library folder of their own, their files in the data
+// folder the host names, and nothing written beside the libraries.
+TEST(RealPluginsApart, TakeTheirFilesFromTheDataFolderTheHostNames) {
+    namespace fs = std::filesystem;
+    fixture::TempFolder libraries;
+    fixture::TempFolder data;
+    fs::copy_file(ZENT_INPUT_LIBRARY, libraries.Path() / kInputLibraryName);
+    fs::copy_file(ZENT_OUTPUT_LIBRARY, libraries.Path() / kOutputLibraryName);
+    InstallSources sources;
+    sources.DataFolder = ZENT_DATA_FOLDER;
+    ASSERT_TRUE(InstallInto(data.Path(), sources).Ok());
+    {
+        events::Data database(data.Path(), kInputDatabaseName);
+        ASSERT_EQ(database.ExecuteSQLCommand("INSERT INTO colclsZentEvents VALUES "
+                                             "('apart-1','Kept apart','','SONY&Power',1,0)"),
+                  1);
+    }
+    HostOptions options = testing::LoopbackOptions(data.Path());
+    options.LibraryFolder = libraries.Path();
+    HostThread host(options);
+    ASSERT_TRUE(host.Started()) << host.StartError();
+    auto client = host.Client();
+    auto page = client.Get("/input");
+    ASSERT_TRUE(page);
+    EXPECT_NE(page->body.find(">Kept apart<"), std::string::npos) << page->body;
+    const std::string log = client.Get("/log")->body;
+    for (const char* name : {kInputLibraryName, kOutputLibraryName}) {
+        const std::string loaded = (libraries.Path() / name).string() + ", events loaded";
+        EXPECT_NE(log.find(loaded), std::string::npos) << log;
+    }
+    host.Stop();
+    std::vector<std::string> besideTheLibraries;
+    for (const auto& entry : fs::directory_iterator(libraries.Path()))
+        besideTheLibraries.push_back(entry.path().filename().string());
+    std::sort(besideTheLibraries.begin(), besideTheLibraries.end());
+    EXPECT_EQ(besideTheLibraries, (std::vector<std::string>{kInputLibraryName, kOutputLibraryName}));
 }
 
 }  // namespace

@@ -18,13 +18,15 @@ class IReceivedCommandSink;
 class IOutputEventSink;
 
 // What the host hands a plug-in library: the one shared driver, the way out to a person,
-// the folder that holds the library (where its tovrel.cfg, database and icon lie), and the
-// address the host serves its pages on (for the about boxes), e.g. "http://127.0.0.1:8080".
+// the folder that holds the library, the address the host serves its pages on (for the
+// about boxes), e.g. "http://127.0.0.1:8080", and the folder of the control's files
+// (tovrel.cfg, its database, its icon; left empty, they lie beside the library).
 struct PluginPlatform {
     driver::Kavrin* Driver = nullptr;
     ui::UiHost* Ui = nullptr;
     std::filesystem::path LibraryFolder;
     std::string HostAddress;
+    std::filesystem::path DataFolder{};
 };
 
 // Where a control raises its events. Given at creation, so that a control can raise from

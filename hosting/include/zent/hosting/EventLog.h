@@ -13,6 +13,7 @@
 
 #include "zent/host/ErrorTime.h"
 #include "zent/host/HalvaneTypes.h"
+#include "zent/hosting/JournalLines.h"
 
 namespace zent::hosting {
 
@@ -34,6 +35,7 @@ struct LogEntry {
     std::string EventID;
     std::string Value;           // the event's value, the fired result, or the note
     host::HalvaneError Error;    // error kinds only
+    LogPriority Priority = LogPriority::Info;  // errors, failed fires and troubles stand out
 };
 
 class EventLog {
@@ -44,7 +46,7 @@ public:
     void AddEvent(LogKind kind, const host::HalvaneEvent& event);
     void AddError(LogKind kind, const host::HalvaneError& error);
     void AddFired(const std::string& eventId, const std::string& cause, std::int32_t result);
-    void AddNote(const std::string& text);
+    void AddNote(const std::string& text, LogPriority priority = LogPriority::Info);
 
     // Entries whose sequence is above `after`, oldest first.
     std::vector<LogEntry> After(std::uint64_t after) const;
@@ -66,6 +68,8 @@ private:
 
 // One line a person reads, for the window's log and the console.
 std::string DescribeEntry(const LogEntry& entry);
+// The line for the console; for the journal, with the entry's priority and without its time.
+std::string ConsoleLine(const LogEntry& entry, bool journal);
 
 // {"last": N, "entries": [{...}, ...]}
 std::string LogJson(const std::vector<LogEntry>& entries, std::uint64_t last);

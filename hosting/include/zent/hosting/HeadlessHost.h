@@ -8,8 +8,14 @@
 
 namespace zent::hosting {
 
+// Where the host writes its lines, and whether that stream is the journal.
+struct ConsoleStream {
+    std::ostream& Stream;
+    bool Journal = false;
+};
+
 // The program's exit status: 0 after a clean stop, 2 for a choice it cannot serve (driver,
 // token file), 1 when the host could not start otherwise.
-int RunHeadlessHost(const HostOptions& options, std::ostream& out, std::ostream& err);
+int RunHeadlessHost(const HostOptions& options, ConsoleStream out, ConsoleStream err);
 
 }  // namespace zent::hosting

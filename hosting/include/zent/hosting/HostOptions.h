@@ -15,7 +15,10 @@
 namespace zent::hosting {
 
 struct HostOptions {
-    std::filesystem::path PluginFolder;   // where the install step put the plug-ins
+    // The data folder: tovrel.cfg, the databases, the icons, the host actions, the port map;
+    // also the plug-in libraries, unless LibraryFolder names their own folder.
+    std::filesystem::path PluginFolder;
+    std::filesystem::path LibraryFolder;  // an installed host's private library folder
     ListenAddress Listen;
     std::string Driver = "sim";
     // Which device is COM n for --driver tty; without it, DIR/ports.txt when that is there.
