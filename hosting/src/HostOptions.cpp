@@ -38,7 +38,9 @@ const char* HostUsage() {
            "infrared device /dev/lirc0 (lirc:/dev/lirc1 for another).\n"
            "--init puts tovrel.cfg, both databases, the icons and the help page into DIR\n"
            "without overwriting any file a person may have changed (and, from a build tree,\n"
-           "the plug-ins, replacing older copies).\n";
+           "the plug-ins, replacing older copies).\n"
+           "MQTT: [--mqtt URL [--mqtt-ca FILE] [--mqtt-user NAME --mqtt-password-file FILE]\n"
+           "       [--mqtt-node ID] [--mqtt-prefix P] [--no-discovery] [--discovery-prefix P]]\n";
 }
 
 std::filesystem::path DefaultDataFolder(const std::map<std::string, std::string>& environment) {
@@ -73,6 +75,7 @@ HostOptions ParseHostOptions(const std::vector<std::string>& arguments,
         else if (a == "--token-file") options.TokenFile = value();
         else if (a == "--no-monitor") options.Monitor = false;
         else if (a == "--ui-timeout") options.UiTimeoutMs = TimeoutValue(value());
+        else if (TakeMqttOption(a, value, options.Mqtt)) continue;
         else if (a == "--init") {
             options.Init = true;
             if (i + 1 < arguments.size() && arguments[i + 1].rfind("--", 0) != 0) folder = arguments[++i];
@@ -80,6 +83,7 @@ HostOptions ParseHostOptions(const std::vector<std::string>& arguments,
             throw std::invalid_argument("unknown argument " + a);
         }
     }
+    CheckMqttOptions(options.Mqtt);
     options.PluginFolder = folder ? *folder : DefaultDataFolder(environment);
     if (options.PluginFolder.empty() && !options.Help)
         throw std::invalid_argument("no folder given and neither XDG_DATA_HOME nor HOME is set");

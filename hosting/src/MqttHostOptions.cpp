@@ -38,12 +38,4 @@ void CheckMqttOptions(const MqttHostOptions& mqtt) {
     Needs(mqtt.DiscoveryPrefix != defaults.DiscoveryPrefix, "--discovery-prefix", on, "--mqtt");
 }
 
-const char* MqttUsage() {
-    return "--mqtt mqtt://HOST[:PORT] (or mqtts:// with --mqtt-ca FILE) puts the host on an MQTT\n"
-           "broker: --mqtt-user NAME --mqtt-password-file FILE log in, --mqtt-node ID names this\n"
-           "host (default: its host name), --mqtt-prefix P is the topics' prefix (default zent);\n"
-           "Home Assistant discovery is on (--discovery-prefix P, default homeassistant) unless\n"
-           "--no-discovery.\n";
-}
-
 }  // namespace zent::hosting

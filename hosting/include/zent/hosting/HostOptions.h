@@ -1,6 +1,7 @@
 // The host program's command line:
 //   zent-host [--plugins DIR] [--listen ADDR:PORT] [--driver sim|tty|lirc[:DEVICE]]
 //             [--port-map FILE] [--headless] [--token-file FILE] [--no-monitor] [--ui-timeout MS]
+//             [--mqtt URL ...] (the MQTT options: MqttHostOptions.h)
 //   zent-host --init [DIR]
 #pragma once
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "zent/hosting/MqttHostOptions.h"
 #include "zent/hosting/WebSecurity.h"
 
 namespace zent::hosting {
@@ -27,6 +29,7 @@ struct HostOptions {
     std::optional<std::string> TokenFile;
     bool Monitor = true;
     int UiTimeoutMs = 10'000;
+    MqttHostOptions Mqtt;                 // off unless --mqtt names a broker
     bool Init = false;                    // --init: install into PluginFolder and exit
     bool Help = false;
 };

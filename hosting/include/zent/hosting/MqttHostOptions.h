@@ -27,7 +27,4 @@ bool TakeMqttOption(const std::string& name, const std::function<const std::stri
 // Throws std::invalid_argument when options are given that need another one.
 void CheckMqttOptions(const MqttHostOptions& mqtt);
 
-// The options' lines for the usage text.
-const char* MqttUsage();
-
 }  // namespace zent::hosting
