@@ -331,5 +331,32 @@ TEST(BridgeBrokerFaults, AWrongPasswordIsLoggedClearlyAndTheBridgeRunsOn) {
     EXPECT_TRUE(right.Log.WaitFor("connected to"));
 }
 
+TEST(BridgeBrokerFaults, TlsWithTheBrokersAuthorityConnectsAndWithAnotherDoesNot) {
+    if (!HaveMosquitto() || std::system("command -v openssl >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "mosquitto or openssl is not installed";
+    MqttBroker broker(BrokerOptions{false, "", "", true});
+    ASSERT_TRUE(broker.Start()) << broker.LogText();
+    MqttBroker other(BrokerOptions{false, "", "", true});  // only for its authority
+
+    auto settings = SettingsFor(broker.Port(), "room-a");
+    settings.Broker.Tls = true;
+    settings.CaFile = broker.CaFile();
+    BridgeRig trusted(settings);
+    trusted.Bridge->Start();
+    EXPECT_TRUE(trusted.Log.WaitFor("connected to mqtts://127.0.0.1:" + std::to_string(broker.Port())))
+        << ::testing::PrintToString(trusted.Log.Lines());
+
+    settings.Node = "room-b";
+    settings.CaFile = other.CaFile();
+    BridgeRig untrusted(settings);
+    untrusted.Bridge->Start();
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_FALSE(untrusted.Bridge->IsConnected());
+    EXPECT_EQ(untrusted.Log.Count("connected to"), 0u);
+    ASSERT_EQ(untrusted.Log.Lines().size(), 1u) << ::testing::PrintToString(untrusted.Log.Lines());
+    EXPECT_NE(untrusted.Log.Lines().front().find("cannot connect to the broker at mqtts://127.0.0.1"),
+              std::string::npos) << untrusted.Log.Lines().front();
+}
+
 }  // namespace
 }  // namespace zent::mqtt::testing

@@ -65,7 +65,22 @@ MqttBroker::MqttBroker(BrokerOptions options) : m_options(std::move(options)), m
                                     "' '" + m_options.User + "' '" + m_options.Password + "'";
         if (std::system(command.c_str()) != 0) throw std::runtime_error("mosquitto_passwd failed");
     }
+    if (m_options.Tls) MakeCertificates();
     WriteConfig();
+}
+
+void MqttBroker::MakeCertificates() const {
+    const std::string dir = "'" + Folder().string() + "'";
+    std::ofstream(Folder() / "san.txt") << "subjectAltName=IP:127.0.0.1\n";
+    const std::string command =
+        "cd " + dir + " && "
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout ca.key -out ca.crt -days 2 "
+        "-subj /CN=zent-test-authority && "
+        "openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout server.key -out server.csr -subj /CN=127.0.0.1 && "
+        "openssl x509 -req -in server.csr -CA ca.crt -CAkey ca.key -CAcreateserial -out server.crt "
+        "-days 2 -extfile san.txt";
+    if (std::system(("(" + command + ") >/dev/null 2>&1").c_str()) != 0)
+        throw std::runtime_error("openssl could not make the test certificates");
 }
 
 MqttBroker::~MqttBroker() { Stop(); }
@@ -77,6 +92,11 @@ void MqttBroker::WriteConfig() const {
     if (geteuid() == 0) out << "user root\n";
     out << "log_dest file " << (Folder() / "mosquitto.log").string() << "\n";
     out << "log_type all\n";
+    if (m_options.Tls) {
+        out << "cafile " << CaFile().string() << "\n";
+        out << "certfile " << (Folder() / "server.crt").string() << "\n";
+        out << "keyfile " << (Folder() / "server.key").string() << "\n";
+    }
     if (m_options.Persistence) {
         out << "persistence true\n";
         out << "persistence_location " << Folder().string() << "/\n";

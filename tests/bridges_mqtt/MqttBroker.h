@@ -16,6 +16,7 @@ struct BrokerOptions {
     bool Persistence = false;
     std::string User;      // with Password: a password file, anonymous clients refused
     std::string Password;
+    bool Tls = false;  // a test authority and a certificate for 127.0.0.1, made with openssl
 };
 
 class MqttBroker {
@@ -30,12 +31,17 @@ public:
     // SIGTERM, and waits: a broker with persistence writes its store first.
     void Stop();
     int Port() const { return m_port; }
-    std::string Url() const { return "mqtt://127.0.0.1:" + std::to_string(m_port); }
+    std::string Url() const {
+        return (m_options.Tls ? "mqtts://127.0.0.1:" : "mqtt://127.0.0.1:") + std::to_string(m_port);
+    }
+    // The test authority's certificate (Tls only).
+    std::filesystem::path CaFile() const { return Folder() / "ca.crt"; }
     const std::filesystem::path& Folder() const { return m_folder.Path(); }
     std::string LogText() const;
 
 private:
     void WriteConfig() const;
+    void MakeCertificates() const;
 
     BrokerOptions m_options;
     ::zent::fixture::TempFolder m_folder;

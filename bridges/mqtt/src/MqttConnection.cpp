@@ -157,14 +157,16 @@ void MqttConnection::Run() {
             WaitBeforeRetry();
             continue;
         }
-        RunConnected();
+        const int rc = RunConnected();
         const bool wasConnected = m_connected.exchange(false);
         if (Stopping()) {
             if (wasConnected) Farewell();
             break;
         }
+        const std::string where = DescribeBroker(m_settings.Broker);
         if (!m_refusal.empty()) NoteOutage(m_refusal, true);
-        else NoteOutage("lost the connection to " + DescribeBroker(m_settings.Broker), false);
+        else if (wasConnected) NoteOutage("lost the connection to " + where + ": " + Reason(rc), false);
+        else NoteOutage("cannot connect to the broker at " + where + ": " + Reason(rc), false);
         WaitBeforeRetry();
     }
 }
@@ -182,9 +184,10 @@ bool MqttConnection::ConnectOnce() {
     return false;
 }
 
-void MqttConnection::RunConnected() {
+int MqttConnection::RunConnected() {
     while (!Stopping())
-        if (mosquitto_loop(m_client, kLoopTimeoutMillis, 1) != MOSQ_ERR_SUCCESS) return;
+        if (const int rc = mosquitto_loop(m_client, kLoopTimeoutMillis, 1); rc != MOSQ_ERR_SUCCESS) return rc;
+    return MOSQ_ERR_SUCCESS;
 }
 
 void MqttConnection::Farewell() {

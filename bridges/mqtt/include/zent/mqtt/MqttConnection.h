@@ -69,7 +69,8 @@ private:
     static void OnConnect(mosquitto* client, void* self, int reason, int flags, const void* props);
     void Run();
     bool ConnectOnce();
-    void RunConnected();
+    // Until the connection ends or a stop is asked; the loop's last result.
+    int RunConnected();
     void Farewell();
     bool PublishNow(const std::string& topic, const std::string& payload, bool retain,
                     const std::string& correlation);
