@@ -274,11 +274,11 @@ TEST(BridgeBrokerFaults, ABrokerDownAtStartIsTriedAgainAndLoggedOnce) {
     rig.Bridge->Start();
     // Tries at about 0, 0.5, 1.5 and 3.5 s.
     std::this_thread::sleep_for(2s);
-    EXPECT_EQ(rig.Log.Count("cannot reach the broker"), 1u) << ::testing::PrintToString(rig.Log.Lines());
+    EXPECT_EQ(rig.Log.Count("cannot connect to the broker"), 1u) << ::testing::PrintToString(rig.Log.Lines());
     ASSERT_TRUE(broker.Start());
     EXPECT_TRUE(rig.Log.WaitFor("connected to mqtt://127.0.0.1", 10s));
     EXPECT_TRUE(rig.Bridge->IsConnected());
-    EXPECT_EQ(rig.Log.Count("cannot reach the broker"), 1u);
+    EXPECT_EQ(rig.Log.Count("cannot connect to the broker"), 1u);
 }
 
 TEST(BridgeBrokerFaults, ARestartedBrokerLosesNoAcknowledgedSendAndTheHostAnnouncesAgain) {

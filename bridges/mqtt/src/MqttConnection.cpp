@@ -179,7 +179,7 @@ bool MqttConnection::ConnectOnce() {
                                              m_settings.Broker.Port, kKeepAliveSeconds, nullptr,
                                              props.List);
     if (rc == MOSQ_ERR_SUCCESS) return true;
-    NoteOutage("cannot reach the broker at " + DescribeBroker(m_settings.Broker) + ": " + Reason(rc),
+    NoteOutage("cannot connect to the broker at " + DescribeBroker(m_settings.Broker) + ": " + Reason(rc),
                false);
     return false;
 }
