@@ -4,7 +4,10 @@
 
 #include <sys/types.h>
 
+#include <chrono>
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,12 +15,17 @@ namespace zent::mqtt::testing {
 
 class ChildProcess {
 public:
-    ChildProcess(const std::vector<std::string>& command, const std::map<std::string, std::string>& environment = {});
+    // output: where its standard output and error go (else the test's own).
+    ChildProcess(const std::vector<std::string>& command,
+                 const std::map<std::string, std::string>& environment = {},
+                 const std::optional<std::filesystem::path>& output = std::nullopt);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool Running() const { return m_pid > 0; }
+    // The exit status once it ended within limit; -1 when it did not (or a signal ended it).
+    int Wait(std::chrono::milliseconds limit);
     // Sends signal to the process (not its group) and waits for it.
     void Signal(int signal);
     // Ends the whole group and waits.

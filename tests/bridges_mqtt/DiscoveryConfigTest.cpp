@@ -29,8 +29,9 @@ const MqttTopics& Topics() {
 TEST(DiscoveryConfig, EveryConfigHasWhatHomeAssistantRequires) {
     auto library = testing::SmallLibrary();
     library.push_back({"Odd/Name+", 3, {{"Vol Up#", "G1"}}});
+    library.push_back({"Empty", 3, {}});
     const auto configs = DiscoveryConfigs(Identity(), Topics(), library);
-    // An event per protocol, a button and a trigger per command.
+    // An event per protocol that has commands, a button and a trigger per command.
     ASSERT_EQ(configs.size(), 3u + 2u * 4u);
     std::set<std::string> topics;
     std::set<std::string> uniqueIds;

@@ -96,7 +96,8 @@ std::vector<DiscoveryConfig> DiscoveryConfigs(const DiscoveryIdentity& identity,
                                               const std::vector<host::StoredProtocol>& protocols) {
     std::vector<DiscoveryConfig> configs;
     for (const host::StoredProtocol& protocol : protocols) {
-        configs.push_back(EventConfig(identity, topics, protocol));
+        // An event entity needs at least one event type.
+        if (!protocol.Commands.empty()) configs.push_back(EventConfig(identity, topics, protocol));
         for (const host::StoredCommand& command : protocol.Commands) {
             configs.push_back(ButtonConfig(identity, topics, protocol.Name, command.Name));
             configs.push_back(TriggerConfig(identity, topics, protocol.Name, command.Name));
