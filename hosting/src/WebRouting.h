@@ -36,5 +36,7 @@ void AddPageRoutes(httplib::Server& server, const RouteContext& context);
 void AddLogRoutes(httplib::Server& server, const RouteContext& context);
 void AddHostRoutes(httplib::Server& server, const RouteContext& context);
 void AddSimRoutes(httplib::Server& server, const RouteContext& context);
+void AddAboutRoutes(httplib::Server& server, const RouteContext& context);
+void AddImportRoutes(httplib::Server& server, const RouteContext& context);
 
 }  // namespace zent::hosting::web

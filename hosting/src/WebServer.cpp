@@ -73,6 +73,8 @@ void WebServer::Start() {
     web::AddLogRoutes(*server, context);
     web::AddHostRoutes(*server, context);
     web::AddSimRoutes(*server, context);
+    web::AddAboutRoutes(*server, context);
+    web::AddImportRoutes(*server, context);
 
     const int port = listen.Port == 0 ? server->bind_to_any_port(listen.Host)
                      : server->bind_to_port(listen.Host, listen.Port) ? listen.Port : -1;

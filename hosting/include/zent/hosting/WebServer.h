@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,7 @@ struct HostServices {
     HostActionTable& Actions;
     EditorAnswers& Answers;
     sim::SimKavrin* Sim = nullptr;  // the virtual remote is served only with the simulator
+    std::filesystem::path DataFolder;    // the plug-ins' data folder, where tovrel.cfg lies
 };
 
 class WebServer {
