@@ -13,8 +13,11 @@
 #include "QtHostUi.h"
 #include "QtUiThread.h"
 #include "zent/hosting/HeadlessHost.h"
+#include "zent/mqtt/MqttHostSettings.h"
+#include "zent/mqtt/MqttOutlet.h"
 #include "zent/hosting/HostOptions.h"
 #include "zent/hosting/HostRuntime.h"
+#include "zent/hosting/HostSettingsFile.h"
 #include "zent/hosting/Install.h"
 #include "zent/hosting/JournalLines.h"
 #include "zent/hosting/ProgramLayout.h"
@@ -121,7 +124,7 @@ int main(int argc, char** argv) {
     const Console console(environment);
     try {
         hosting::HostOptions options =
-            hosting::ParseHostOptions(std::vector<std::string>(argv + 1, argv + argc), environment);
+            hosting::ParseHostCommandLine(std::vector<std::string>(argv + 1, argv + argc), environment);
         if (options.Help) {
             std::cout << hosting::HostUsage();
             return EXIT_SUCCESS;
@@ -129,6 +132,9 @@ int main(int argc, char** argv) {
         const hosting::ProgramLayout layout = Layout();
         options.LibraryFolder = layout.LibraryFolder;
         if (options.Init) return Install(options, layout, console);
+        if (!options.Mqtt.Url.empty())
+            options.Outlets.push_back(mqtt::MqttOutletMaker(
+                mqtt::SettingsFromOptions(options.Mqtt, mqtt::LocalHostName())));
         if (options.Headless || NoDisplay(environment))
             return hosting::RunHeadlessHost(options, console.Out, console.Err);
         return RunWindowed(options, argc, argv);

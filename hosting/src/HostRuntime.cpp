@@ -5,6 +5,8 @@
 #include "zent/driver/Kavrin.h"
 #include "zent/host/PluginEntry.h"
 #include "zent/linux/LinuxKavrin.h"
+#include "zent/hosting/BusEntries.h"
+#include "zent/hosting/HostCommandService.h"
 #include "zent/hosting/PluginHost.h"
 #include "zent/hosting/UiThread.h"
 #include "zent/hosting/WebServer.h"
@@ -35,9 +37,21 @@ HostRuntime::HostRuntime(const HostOptions& options)
     : m_options(options),
       m_token(TokenOf(options)),
       m_driver(MakeDriver(options.Driver, PortMapOf(options))),
-      m_actions(options.PluginFolder / kHostActionsFileName) {}
+      m_bus(options.BusHistory),
+      m_log(host::LocalNow, options.LogCapacity),
+      m_actions(options.PluginFolder / kHostActionsFileName) {
+    m_log.Follow(m_bus);
+}
 
-HostRuntime::~HostRuntime() { Stop(); }
+HostRuntime::~HostRuntime() {
+    Stop();
+    m_bus.Close();
+}
+
+CommandService& HostRuntime::Commands() {
+    if (!m_commands) throw std::logic_error("the host has not started");
+    return *m_commands;
+}
 
 PluginHost& HostRuntime::Plugins() {
     if (!m_plugins) throw std::logic_error("the host has not started");
@@ -54,18 +68,25 @@ void HostRuntime::Start(ui::UiHost& ui, UiThread& uiThread) {
         m_log.AddNote(std::string("host actions not read: ") + e.what(), LogPriority::Warning);
     }
     m_uiThread = &uiThread;
-    m_plugins = std::make_unique<PluginHost>(uiThread, m_log, m_actions);
+    m_plugins = std::make_unique<PluginHost>(uiThread, m_bus, m_actions);
+    HoldLimits hold;
+    hold.MostSends = m_options.HoldMostSends;
+    hold.MostTime = std::chrono::milliseconds(m_options.HoldMostMs);
+    m_commands = std::make_unique<HostCommandService>(
+        *m_plugins, uiThread, ui, m_bus, hold, std::chrono::milliseconds(m_options.UiTimeoutMs));
     WebServerOptions web;
     web.Listen = m_options.Listen;
     web.Token = m_token;
     web.UiTimeout = std::chrono::milliseconds(m_options.UiTimeoutMs);
     m_server = std::make_unique<WebServer>(
-        web, HostServices{uiThread, *m_plugins, m_log, m_actions, m_answers, m_driver.Sim, m_options.PluginFolder});
+        web, HostServices{uiThread, *m_plugins, m_log, m_actions, m_answers, m_driver.Sim,
+                          m_options.PluginFolder, m_commands.get()});
     // Bound first, so the plug-ins learn the address their about boxes show.
     try {
         m_server->Start();
     } catch (...) {
         m_server.reset();
+        m_commands.reset();
         m_plugins.reset();
         throw;
     }
@@ -80,6 +101,22 @@ void HostRuntime::Start(ui::UiHost& ui, UiThread& uiThread) {
     platform.HostAddress = m_server->BaseAddress();
     m_plugins->Start(platform, m_options.Monitor);
     ReportHardwareProblem();
+    StartOutlets(uiThread);
+}
+
+void HostRuntime::StartOutlets(UiThread& uiThread) {
+    // An outlet's notes come from its own threads: the log takes them on the UI thread, or at
+    // once when that thread takes no more work (the host is stopping and waits for the outlet).
+    auto note = [this, &uiThread](const std::string& text) {
+        if (!uiThread.Post([this, text] { m_log.AddNote(text); })) m_log.AddNote(text);
+    };
+    for (const OutletMaker& make : m_options.Outlets) {
+        try {
+            m_outlets.push_back(make(OutletPlace{m_bus, *m_commands, note}));
+        } catch (const std::exception& e) {
+            m_log.AddNote(std::string("an outlet did not start: ") + e.what(), LogPriority::Error);
+        }
+    }
 }
 
 void HostRuntime::ReportHardwareProblem() {
@@ -98,10 +135,14 @@ void HostRuntime::Stop() {
         m_server->Stop();
         m_server.reset();
     }
+    // Before the plug-ins: an outlet may still be handing a call to them.
+    m_outlets.clear();
     if (m_plugins && !m_stopped) {
+        // Held keys end first: their timers call into the output plug-in.
+        if (m_commands) m_commands->ReleaseAll();
         m_plugins->Stop();
         m_stopped = true;
-        m_log.AddNote("plug-ins ended");
+        m_bus.Publish(NoteEntry(BusKind::PluginState, "plug-ins ended"));
     }
 }
 

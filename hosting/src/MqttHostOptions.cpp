@@ -13,14 +13,15 @@ void Needs(bool given, const char* option, bool present, const char* needed) {
 }  // namespace
 
 bool TakeMqttOption(const std::string& name, const std::function<const std::string&()>& value,
-                    MqttHostOptions& mqtt) {
+                    const std::function<bool()>& on, MqttHostOptions& mqtt) {
     if (name == "--mqtt") mqtt.Url = value();
     else if (name == "--mqtt-ca") mqtt.CaFile = value();
     else if (name == "--mqtt-user") mqtt.User = value();
     else if (name == "--mqtt-password-file") mqtt.PasswordFile = value();
     else if (name == "--mqtt-node") mqtt.Node = value();
     else if (name == "--mqtt-prefix") mqtt.Prefix = value();
-    else if (name == "--no-discovery") mqtt.Discovery = false;
+    else if (name == "--no-discovery") mqtt.Discovery = !on();
+    else if (name == "--discovery") mqtt.Discovery = on();
     else if (name == "--discovery-prefix") mqtt.DiscoveryPrefix = value();
     else return false;
     return true;

@@ -38,5 +38,6 @@ void AddHostRoutes(httplib::Server& server, const RouteContext& context);
 void AddSimRoutes(httplib::Server& server, const RouteContext& context);
 void AddAboutRoutes(httplib::Server& server, const RouteContext& context);
 void AddImportRoutes(httplib::Server& server, const RouteContext& context);
+void AddCommandRoutes(httplib::Server& server, const RouteContext& context);
 
 }  // namespace zent::hosting::web

@@ -10,11 +10,13 @@
 namespace zent::mqtt {
 namespace {
 
+bool Switch() { return true; }
+
 hosting::MqttHostOptions Parsed(const std::vector<std::string>& arguments) {
     hosting::MqttHostOptions options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const auto value = [&]() -> const std::string& { return arguments.at(++i); };
-        EXPECT_TRUE(hosting::TakeMqttOption(arguments[i], value, options)) << arguments[i];
+        EXPECT_TRUE(hosting::TakeMqttOption(arguments[i], value, Switch, options)) << arguments[i];
     }
     hosting::CheckMqttOptions(options);
     return options;
@@ -82,12 +84,12 @@ TEST(MqttHostSettings, OptionsThatNeedAnother) {
         hosting::MqttHostOptions options;
         for (std::size_t i = 0; i < arguments.size(); ++i) {
             const auto value = [&]() -> const std::string& { return arguments.at(++i); };
-            hosting::TakeMqttOption(arguments[i], value, options);
+            hosting::TakeMqttOption(arguments[i], value, Switch, options);
         }
         EXPECT_THROW(hosting::CheckMqttOptions(options), std::invalid_argument) << arguments[0];
     }
     hosting::MqttHostOptions none;
-    EXPECT_FALSE(hosting::TakeMqttOption("--listen", [&]() -> const std::string& { return none.Url; }, none));
+    EXPECT_FALSE(hosting::TakeMqttOption("--listen", [&]() -> const std::string& { return none.Url; }, Switch, none));
 }
 
 }  // namespace

@@ -127,6 +127,7 @@ TEST(HostOptions, MqttIsOffUnlessABrokerIsNamed) {
     EXPECT_EQ(options.Mqtt.Node, "room-a");
     EXPECT_FALSE(options.Mqtt.Discovery);
     EXPECT_TRUE(options.Headless);
+    EXPECT_TRUE(ParseHostOptions({"--mqtt=mqtt://h", "--no-discovery=false"}, kHome).Mqtt.Discovery);
     EXPECT_THROW(ParseHostOptions({"--no-discovery"}, kHome), std::invalid_argument);
     EXPECT_THROW(ParseHostOptions({"--mqtt"}, kHome), std::invalid_argument);
 }

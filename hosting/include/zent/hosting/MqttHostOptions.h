@@ -20,10 +20,10 @@ struct MqttHostOptions {
     std::string DiscoveryPrefix = "homeassistant";      // --discovery-prefix
 };
 
-// Takes the option name (its value from value()) when it is one of the above; false when it
-// is not an MQTT option.
+// Takes the option name (its value from value(), a switch's from on()) when it is one of the
+// above; false when it is not an MQTT option.
 bool TakeMqttOption(const std::string& name, const std::function<const std::string&()>& value,
-                    MqttHostOptions& mqtt);
+                    const std::function<bool()>& on, MqttHostOptions& mqtt);
 // Throws std::invalid_argument when options are given that need another one.
 void CheckMqttOptions(const MqttHostOptions& mqtt);
 
