@@ -197,7 +197,9 @@ void MqttBridge::Execute(const MqttMessage& message) {
 
 void MqttBridge::Answer(const MqttMessage& request, const std::string& kind, std::int32_t status,
                         const std::string& line) {
-    CommandAnswer answer{kind, status, line, request.Correlation};
+    // The engine's status line ends with a line break a message does not need.
+    const std::string text = line.substr(0, line.find_last_not_of("\r\n") + 1);
+    CommandAnswer answer{kind, status, text, request.Correlation};
     m_connection.Publish(m_topics.Result(), ResultJson(answer), false, request.Correlation);
 }
 
