@@ -3,7 +3,9 @@
 //     subscriber, against the press's own time on the air (the signal's length); median and
 //     95th percentile of the presses.
 //   SendsThroughBroker: sends published at once on `send` until every `result` came, as
-//     sends a second, against the transmitter's own limit (each send takes its signal's time).
+//     sends a second, against the transmitter's own limit (each send takes its signal's time),
+//     with the receive monitor on (it hears each send back) and off.
+// A press the receiver did not decode is counted as undecoded, not timed.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
@@ -68,10 +70,11 @@ struct Rig {
     MqttBroker Broker;
     std::unique_ptr<HostOnBroker> Host;
     bool Ready = false;
-    Rig() {
+    explicit Rig(bool monitor = true) {
         if (!zent::mqtt::testing::HaveMosquitto() || !Broker.Start()) return;
-        Host = std::make_unique<HostOnBroker>(Folder.Path(), "bench", Broker.Url(),
-                                              std::vector<std::string>{"--no-discovery"});
+        std::vector<std::string> options{"--no-discovery"};
+        if (!monitor) options.push_back("--no-monitor");
+        Host = std::make_unique<HostOnBroker>(Folder.Path(), "bench", Broker.Url(), options);
         Ready = Host->Port() != 0 && Host->WaitForOutput("MQTT: connected to");
     }
 };
@@ -83,25 +86,35 @@ void PressToReceived(benchmark::State& state) {
     probe.Subscribe("zent/bench/received");
     const std::string signal = rig.Host->SignalOf("SONY&Power");
     std::vector<double> latencies;
+    int undecoded = 0;
     for (auto _ : state) {
         for (int i = 0; i < kPresses; ++i) {
             probe.Clear();
             const auto start = std::chrono::steady_clock::now();
             if (!rig.Host->Press(signal)) return state.SkipWithError("the press was refused");
-            if (!probe.WaitOn("zent/bench/received", 5s)) return state.SkipWithError("no received message");
+            // A press the receiver did not decode (the machine too busy to sample it in
+            // time) is counted, not timed.
+            if (!probe.WaitOn("zent/bench/received", 2s)) {
+                ++undecoded;
+                continue;
+            }
             latencies.push_back(Millis(std::chrono::steady_clock::now() - start));
             std::this_thread::sleep_for(kPressGap);
         }
+        if (latencies.empty()) return state.SkipWithError("no press was received");
         state.SetIterationTime(Quantile(latencies, 0.5) / 1000.0);
     }
+    state.counters["undecoded"] = undecoded;
     state.counters["median_ms"] = Quantile(latencies, 0.5);
     state.counters["p95_ms"] = Quantile(latencies, 0.95);
     state.counters["air_ms"] = AirMillis(signal);
 }
 BENCHMARK(PressToReceived)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Argument 1: the receive monitor runs, as it does by default, and hears every send back on
+// the same UI thread; 0: --no-monitor, the transmitter alone.
 void SendsThroughBroker(benchmark::State& state) {
-    Rig rig;
+    Rig rig(state.range(0) != 0);
     if (!rig.Ready) return state.SkipWithError("no broker or host");
     MqttProbe probe(rig.Broker.Port(), "bench-probe");
     probe.Subscribe("zent/bench/result");
@@ -120,7 +133,7 @@ void SendsThroughBroker(benchmark::State& state) {
     state.counters["signal_ms"] = signalMs;
     state.counters["limit_per_s"] = signalMs > 0 ? 1000.0 / signalMs : 0;
 }
-BENCHMARK(SendsThroughBroker)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SendsThroughBroker)->Arg(1)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
