@@ -113,6 +113,22 @@ TEST_F(HostProgramOnBroker, DiscoveryConfigsAreThoseOfTheStoredCommands) {
     EXPECT_EQ(probe.On("homeassistant/button/zent_room-a/send_NEC_26VolUp/config").size(), 1u);
 }
 
+TEST_F(HostProgramOnBroker, AConfigLeftFromACommandDeletedMeanwhileIsClearedAndHomeAssistantGetsAllAgain) {
+    const std::string stale = "homeassistant/button/zent_room-a/send_NEC_26Deleted/config";
+    MqttProbe probe(broker.Port());
+    ASSERT_TRUE(probe.Publish(stale, R"({"name":"deleted while the host was down"})", true));
+    ASSERT_TRUE(probe.Subscribe("homeassistant/+/zent_room-a/+/config"));
+    auto host = Host("room-a");
+    EXPECT_TRUE(probe.WaitFor([&](const ProbeMessage& m) { return m.Topic == stale && m.Payload.empty(); }, 5s))
+        << host->Output();
+    std::this_thread::sleep_for(300ms);
+    const std::size_t announced = probe.Messages().size() - 2;  // the stale one and its clearing
+    ASSERT_GT(announced, 0u);
+    probe.Clear();
+    ASSERT_TRUE(probe.Publish("homeassistant/status", "online"));
+    EXPECT_TRUE(probe.WaitForCount([](const ProbeMessage& m) { return !m.Payload.empty(); }, announced, 5s));
+}
+
 TEST_F(HostProgramOnBroker, KillNineShowsOfflineThroughTheWill) {
     auto host = Host("room-a");
     MqttProbe probe(broker.Port());
