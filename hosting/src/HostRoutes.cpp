@@ -18,7 +18,7 @@ namespace {
 
 using nlohmann::json;
 
-std::string Param(const httplib::Request& request, const char* name) {
+std::string Param(const Request& request, const char* name) {
     return request.has_param(name) ? request.get_param_value(name) : std::string();
 }
 
@@ -64,7 +64,7 @@ std::optional<bool> WhichPlugin(const std::string& text) {
     return std::nullopt;
 }
 
-PageResult ChangeActions(HostActionTable& table, const httplib::Request& request) {
+PageResult ChangeActions(HostActionTable& table, const Request& request) {
     const HostAction action{Param(request, "input"), Param(request, "output")};
     try {
         if (Param(request, "remove") == "1") {
@@ -113,9 +113,9 @@ PageResult DeleteEvent(HostServices services, bool input, std::string id) {
 }
 
 template <class Work>
-void OnUi(httplib::Server& server, const char* path, bool post, const RouteContext& context,
+void OnUi(Router& server, const char* path, bool post, const RouteContext& context,
           Work work) {
-    auto handler = [context, work](const httplib::Request& request, httplib::Response& response) {
+    auto handler = [context, work](const Request& request, Response& response) {
         std::optional<PageResult> refused;
         auto call = work(context.Services, request, refused);
         if (refused) return Send(response, *refused);
@@ -127,18 +127,18 @@ void OnUi(httplib::Server& server, const char* path, bool post, const RouteConte
 
 }  // namespace
 
-void AddHostRoutes(httplib::Server& server, const RouteContext& context) {
+void AddHostRoutes(Router& server, const RouteContext& context) {
     HostActionTable& table = context.Services.Actions;
-    server.Get("/host/actions", [&table](const httplib::Request&, httplib::Response& response) {
+    server.Get("/host/actions", [&table](const Request&, Response& response) {
         Send(response, JsonResult(200, ActionsJson(table)));
     });
-    server.Post("/host/actions", [&table](const httplib::Request& request, httplib::Response& response) {
+    server.Post("/host/actions", [&table](const Request& request, Response& response) {
         Send(response, ChangeActions(table, request));
     });
 
     using Call = std::function<PageResult()>;
     OnUi(server, "/host/status", false, context,
-         [](HostServices services, const httplib::Request&, std::optional<PageResult>&) -> Call {
+         [](HostServices services, const Request&, std::optional<PageResult>&) -> Call {
              return [services]() mutable {
                  auto* input = services.Plugins.Input();
                  return JsonResult(200, {{"input", SlotJson(services.Plugins.InputSlot())},
@@ -147,7 +147,7 @@ void AddHostRoutes(httplib::Server& server, const RouteContext& context) {
              };
          });
     OnUi(server, "/host/events", false, context,
-         [](HostServices services, const httplib::Request& request,
+         [](HostServices services, const Request& request,
             std::optional<PageResult>& refused) -> Call {
              const auto input = WhichPlugin(Param(request, "plugin"));
              if (!input) refused = BadRequest("\"plugin\" must be input or output");
@@ -155,7 +155,7 @@ void AddHostRoutes(httplib::Server& server, const RouteContext& context) {
              return [services, isInput] { return EventIds(services, isInput); };
          });
     OnUi(server, "/host/events", true, context,
-         [](HostServices services, const httplib::Request& request,
+         [](HostServices services, const Request& request,
             std::optional<PageResult>& refused) -> Call {
              const auto input = WhichPlugin(Param(request, "plugin"));
              const std::string id = Param(request, "id");
@@ -172,7 +172,7 @@ void AddHostRoutes(httplib::Server& server, const RouteContext& context) {
              return [services, isInput, id, answer] { return AddEvent(services, isInput, id, answer); };
          });
     OnUi(server, "/host/events/delete", true, context,
-         [](HostServices services, const httplib::Request& request,
+         [](HostServices services, const Request& request,
             std::optional<PageResult>& refused) -> Call {
              const auto input = WhichPlugin(Param(request, "plugin"));
              const std::string id = Param(request, "id");
@@ -181,7 +181,7 @@ void AddHostRoutes(httplib::Server& server, const RouteContext& context) {
              return [services, isInput, id] { return DeleteEvent(services, isInput, id); };
          });
     OnUi(server, "/host/fire", true, context,
-         [](HostServices services, const httplib::Request& request,
+         [](HostServices services, const Request& request,
             std::optional<PageResult>& refused) -> Call {
              const std::string id = Param(request, "id");
              if (id.empty()) refused = BadRequest("\"id\" is needed");

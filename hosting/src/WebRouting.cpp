@@ -1,10 +1,8 @@
 #include "WebRouting.h"
 
 #include <exception>
-#include <memory>
 
 #include "zent/host/HtmlText.h"
-#include "zent/hosting/UiThread.h"
 
 namespace zent::hosting::web {
 
@@ -20,44 +18,37 @@ PageResult ErrorPage(int status, const std::string& title, const std::string& te
     return page;
 }
 
-void Send(httplib::Response& response, const PageResult& page) {
+PageResult BusyPage(std::chrono::milliseconds timeout) {
+    return ErrorPage(503, "The host is busy",
+                     "The host's user-interface thread did not answer within " +
+                         std::to_string(timeout.count()) + " ms (a dialog may be open). Try again.");
+}
+
+PageResult StoppingPage() {
+    return ErrorPage(503, "The host is stopping", "The host is shutting down.");
+}
+
+void Send(Response& response, const PageResult& page) {
     response.status = page.Status;
     response.set_content(page.Body, page.ContentType.c_str());
 }
 
-void SendJson(httplib::Response& response, int status, const std::string& json) {
+void SendJson(Response& response, int status, const std::string& json) {
     response.status = status;
     response.set_content(json, "application/json");
 }
 
-void AnswerFromUiThread(const RouteContext& context, httplib::Response& response,
+void AnswerFromUiThread(const RouteContext&, Response& response,
                         std::function<PageResult()> call) {
-    // Shared with the UI thread's task, which may still run after a time-out.
-    auto result = std::make_shared<PageResult>();
-    const HandoffOutcome outcome = RunOnUiThread(
-        context.Services.Ui,
-        [result, call = std::move(call)] {
-            try {
-                *result = call();
-            } catch (const std::exception& e) {
-                *result = ErrorPage(500, "The plug-in call failed", e.what());
-            } catch (...) {
-                *result = ErrorPage(500, "The plug-in call failed", "unknown failure");
-            }
-        },
-        context.UiTimeout);
-    switch (outcome) {
-        case HandoffOutcome::Done: Send(response, *result); return;
-        case HandoffOutcome::TimedOut:
-            Send(response, ErrorPage(503, "The host is busy",
-                                     "The host's user-interface thread did not answer within " +
-                                         std::to_string(context.UiTimeout.count()) +
-                                         " ms (a dialog may be open). Try again."));
-            return;
-        case HandoffOutcome::Refused:
-            Send(response, ErrorPage(503, "The host is stopping", "The host is shutting down."));
-            return;
-    }
+    response.on_ui_thread = [call = std::move(call)](Response& answer) {
+        try {
+            Send(answer, call());
+        } catch (const std::exception& e) {
+            Send(answer, ErrorPage(500, "The plug-in call failed", e.what()));
+        } catch (...) {
+            Send(answer, ErrorPage(500, "The plug-in call failed", "unknown failure"));
+        }
+    };
 }
 
 }  // namespace zent::hosting::web

@@ -1,12 +1,11 @@
 // What the route files share: the services, the time-out, and the answers they give.
 #pragma once
 
-#include <httplib.h>
-
 #include <chrono>
 #include <functional>
 #include <string>
 
+#include "WebMessages.h"
 #include "zent/hosting/WebServer.h"
 
 namespace zent::hosting::web {
@@ -23,21 +22,23 @@ struct PageResult {
     std::string Body;
 };
 
-// Runs call on the UI thread and answers with its result; 503 when the UI thread did not
-// take it in time or takes no more work, 500 when it failed.
-void AnswerFromUiThread(const RouteContext& context, httplib::Response& response,
+// Answers with what call gives on the UI thread (500 when it throws); the server answers 503
+// when the UI thread does not finish it in time or takes no more work.
+void AnswerFromUiThread(const RouteContext& context, Response& response,
                         std::function<PageResult()> call);
 
+PageResult BusyPage(std::chrono::milliseconds timeout);
+PageResult StoppingPage();
 PageResult ErrorPage(int status, const std::string& title, const std::string& text);
-void Send(httplib::Response& response, const PageResult& page);
-void SendJson(httplib::Response& response, int status, const std::string& json);
+void Send(Response& response, const PageResult& page);
+void SendJson(Response& response, int status, const std::string& json);
 
-void AddPageRoutes(httplib::Server& server, const RouteContext& context);
-void AddLogRoutes(httplib::Server& server, const RouteContext& context);
-void AddHostRoutes(httplib::Server& server, const RouteContext& context);
-void AddSimRoutes(httplib::Server& server, const RouteContext& context);
-void AddAboutRoutes(httplib::Server& server, const RouteContext& context);
-void AddImportRoutes(httplib::Server& server, const RouteContext& context);
-void AddCommandRoutes(httplib::Server& server, const RouteContext& context);
+void AddPageRoutes(Router& server, const RouteContext& context);
+void AddLogRoutes(Router& server, const RouteContext& context);
+void AddHostRoutes(Router& server, const RouteContext& context);
+void AddSimRoutes(Router& server, const RouteContext& context);
+void AddAboutRoutes(Router& server, const RouteContext& context);
+void AddImportRoutes(Router& server, const RouteContext& context);
+void AddCommandRoutes(Router& server, const RouteContext& context);
 
 }  // namespace zent::hosting::web

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "HostFixture.h"
+#include "StoredKeyPress.h"
 #include "zent/engine/ZentMod.h"
 #include "zent/events/Data.h"
 #include "zent/hosting/Install.h"
@@ -27,16 +28,9 @@ using testing::HostThread;
 
 const char* kForm = "application/x-www-form-urlencoded";
 
-// A key of a remote as the virtual remote takes it: the stored command, sent by an engine of
-// our own on a driver of our own, as pulse/space text.
+// A key of a remote as the virtual remote takes it, as pulse/space text.
 std::string KeyPress(const std::filesystem::path& folder, const std::string& reference) {
-    sim::SimKavrin driver;
-    engine::ZentMod mod(folder, driver);
-    mod.LoadConfig();
-    mod.ReadGeneralSettings();
-    mod.SplitCommandReference(reference);
-    mod.SendCommand();
-    return sim::PulseSpaceText(sim::MarkSpaceDurations(driver.Transmissions().at(0)));
+    return sim::PulseSpaceText(testing::StoredKeyPress(folder, reference));
 }
 
 class RealPlugins : public ::testing::Test {
