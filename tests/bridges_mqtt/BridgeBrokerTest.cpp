@@ -157,6 +157,18 @@ TEST_F(BridgeBroker, ARedeliveredCommandIsCarriedOutOnce) {
     EXPECT_EQ(rig->Commands.Sends().size(), 2u);
 }
 
+TEST_F(BridgeBroker, ARetainedCommandIsNeverCarriedOut) {
+    MqttProbe probe(broker.Port());
+    ASSERT_TRUE(probe.Publish("zent/room-a/send", "NEC&VolUp", true));
+    ASSERT_TRUE(probe.Subscribe("zent/room-a/result"));
+    auto rig = Started("room-a");
+    const auto answer = probe.WaitOn("zent/room-a/result");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(json::parse(answer->Payload)["line"], "a retained command is not carried out");
+    std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(rig->Commands.Sends().empty());
+}
+
 std::map<std::string, std::string> RetainedConfigs(int port, const std::string& filter) {
     MqttProbe reader(port, "config-reader");
     EXPECT_TRUE(reader.Subscribe(filter));

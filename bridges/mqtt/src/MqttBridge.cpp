@@ -77,10 +77,12 @@ void MqttBridge::HandleConnected(bool sessionPresent) {
 
 void MqttBridge::HandleMessage(const MqttMessage& message) {
     if (message.Topic == m_topics.Send() || message.Topic == m_topics.Fire()) {
+        const char* kind = message.Topic == m_topics.Send() ? "send" : "fire";
+        // A retained command would be carried out again on every connection.
+        if (message.Retained) return Answer(message, kind, 0, "a retained command is not carried out");
         if (!m_redelivery.FirstDelivery(message.PacketId, message.Topic, message.Payload)) return;
         if (!Queue(Job{Job::Kind::Command, message, false}))
-            Answer(message, message.Topic == m_topics.Send() ? "send" : "fire", 0,
-                   "busy: too many commands are waiting");
+            Answer(message, kind, 0, "busy: too many commands are waiting");
         return;
     }
     if (!m_settings.Discovery) return;
