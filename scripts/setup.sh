@@ -13,7 +13,9 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libsqlit
           dpkg-dev lintian systemd man-db strace
           # LIRC's client programs (irsend, irw, irexec) judge the lircd socket, its simulator
           # (irsimsend, irsimreceive) the remote definitions in and out; its daemon is never run
-          lirc)
+          lirc
+          # the MQTT bridge: its client library, and a real broker and clients for the tests
+          libmosquitto-dev mosquitto mosquitto-clients)
 
 missing=()
 for p in "${packages[@]}"; do

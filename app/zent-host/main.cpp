@@ -14,6 +14,8 @@
 #include "QtUiThread.h"
 #include "zent/bridges/lircd/LircdOutlet.h"
 #include "zent/hosting/HeadlessHost.h"
+#include "zent/mqtt/MqttHostSettings.h"
+#include "zent/mqtt/MqttOutlet.h"
 #include "zent/hosting/HostOptions.h"
 #include "zent/hosting/HostRuntime.h"
 #include "zent/hosting/HostSettingsFile.h"
@@ -87,7 +89,11 @@ int Install(const hosting::HostOptions& options, const hosting::ProgramLayout& l
 
 // The outlets beside the web server the options ask for (an empty maker asks for nothing).
 std::vector<hosting::OutletMaker> Outlets(const hosting::HostOptions& options) {
-    return {bridges::lircd::LircdOutlet(options.Lircd)};
+    std::vector<hosting::OutletMaker> outlets{bridges::lircd::LircdOutlet(options.Lircd)};
+    if (!options.Mqtt.Url.empty())
+        outlets.push_back(mqtt::MqttOutletMaker(
+            mqtt::SettingsFromOptions(options.Mqtt, mqtt::LocalHostName())));
+    return outlets;
 }
 
 int RunWindowed(const hosting::HostOptions& options, int argc, char** argv) {

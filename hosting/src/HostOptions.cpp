@@ -64,7 +64,9 @@ const char* HostUsage() {
            "mode 0660 unless --lircd-mode says otherwise; --lircd-listen adds a TCP port on a\n"
            "loopback address; --lircd-simulate allows their SIMULATE command.\n"
            "DIR/host.conf may set any option but --plugins, --init and --help, one a line as\n"
-           "name=value (\"log-capacity=5000\", \"headless=true\"); the command line wins.\n";
+           "name=value (\"log-capacity=5000\", \"headless=true\"); the command line wins.\n"
+           "MQTT: [--mqtt URL [--mqtt-ca FILE] [--mqtt-user NAME --mqtt-password-file FILE]\n"
+           "       [--mqtt-node ID] [--mqtt-prefix P] [--no-discovery] [--discovery-prefix P]]\n";
 }
 
 std::filesystem::path DefaultDataFolder(const std::map<std::string, std::string>& environment) {
@@ -118,6 +120,7 @@ HostOptions ParseHostOptions(const std::vector<std::string>& arguments,
         else if (a == "--hold-max-keys")
             options.HoldMostKeys = static_cast<int>(NumberValue(a, value(), 1, 64, "keys"));
         else if (ReadLircdOption(a, value, on, options.Lircd)) {}
+        else if (TakeMqttOption(a, value, on, options.Mqtt)) {}
         else if (a == "--init") {
             options.Init = true;
             if (i + 1 < arguments.size() && arguments[i + 1].rfind("--", 0) != 0) folder = arguments[++i];
@@ -125,6 +128,7 @@ HostOptions ParseHostOptions(const std::vector<std::string>& arguments,
             throw std::invalid_argument("unknown argument " + a);
         }
     }
+    CheckMqttOptions(options.Mqtt);
     options.PluginFolder = folder ? *folder : DefaultDataFolder(environment);
     if (options.PluginFolder.empty() && !options.Help)
         throw std::invalid_argument("no folder given and neither XDG_DATA_HOME nor HOME is set");

@@ -127,9 +127,16 @@ void HostRuntime::AddOutlet(OutletMaker maker) {
 }
 
 void HostRuntime::StartOutlets() {
+    // An outlet's notes come from its own threads: the log takes them on the UI thread, or at
+    // once when that thread takes no more work (the host is stopping and waits for the outlet).
+    UiThread* uiThread = m_uiThread;
+    auto note = [this, uiThread](const std::string& text) {
+        if (!uiThread->Post([this, text] { m_log.AddNote(text); })) m_log.AddNote(text);
+    };
     for (const OutletMaker& make : m_outletMakers) {
         try {
-            if (auto outlet = make(*this)) m_outlets.push_back(std::move(outlet));
+            if (auto outlet = make(OutletPlace{m_bus, *m_commands, note}))
+                m_outlets.push_back(std::move(outlet));
         } catch (const std::exception& e) {
             m_log.AddNote(std::string("an outlet did not start: ") + e.what(), LogPriority::Warning);
         }

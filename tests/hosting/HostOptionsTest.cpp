@@ -157,5 +157,18 @@ TEST(DriverChoice, RefusesWhatCannotBeServedSayingWhy) {
     }
 }
 
+TEST(HostOptions, MqttIsOffUnlessABrokerIsNamed) {
+    EXPECT_TRUE(ParseHostOptions({}, kHome).Mqtt.Url.empty());
+    const HostOptions options = ParseHostOptions(
+        {"--mqtt", "mqtt://127.0.0.1:1883", "--mqtt-node", "room-a", "--no-discovery", "--headless"}, kHome);
+    EXPECT_EQ(options.Mqtt.Url, "mqtt://127.0.0.1:1883");
+    EXPECT_EQ(options.Mqtt.Node, "room-a");
+    EXPECT_FALSE(options.Mqtt.Discovery);
+    EXPECT_TRUE(options.Headless);
+    EXPECT_TRUE(ParseHostOptions({"--mqtt=mqtt://h", "--no-discovery=false"}, kHome).Mqtt.Discovery);
+    EXPECT_THROW(ParseHostOptions({"--no-discovery"}, kHome), std::invalid_argument);
+    EXPECT_THROW(ParseHostOptions({"--mqtt"}, kHome), std::invalid_argument);
+}
+
 }  // namespace
 }  // namespace zent::hosting

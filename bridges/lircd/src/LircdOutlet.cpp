@@ -1,15 +1,14 @@
 #include "zent/bridges/lircd/LircdOutlet.h"
 
 #include "zent/bridges/lircd/LircdBridge.h"
-#include "zent/hosting/HostRuntime.h"
 
 namespace zent::bridges::lircd {
 namespace {
 
 class LircdHostOutlet : public hosting::HostOutlet {
 public:
-    LircdHostOutlet(const LircdSettings& settings, hosting::HostRuntime& runtime)
-        : m_bridge(settings, runtime.Bus(), runtime.Commands()) {}
+    LircdHostOutlet(const LircdSettings& settings, const hosting::OutletPlace& place)
+        : m_bridge(settings, place.Bus, place.Commands) {}
     bool Start() { return m_bridge.Start(); }
 
 private:
@@ -25,8 +24,8 @@ hosting::OutletMaker LircdOutlet(const hosting::LircdOptions& options) {
     settings.Endpoints.SocketMode = options.SocketMode;
     settings.Endpoints.Listen = options.Listen;
     settings.AllowSimulate = options.Simulate;
-    return [settings](hosting::HostRuntime& runtime) -> std::unique_ptr<hosting::HostOutlet> {
-        auto outlet = std::make_unique<LircdHostOutlet>(settings, runtime);
+    return [settings](const hosting::OutletPlace& place) -> std::unique_ptr<hosting::HostOutlet> {
+        auto outlet = std::make_unique<LircdHostOutlet>(settings, place);
         if (!outlet->Start()) return nullptr;
         return outlet;
     };
