@@ -117,6 +117,9 @@ void HostRuntime::Start(ui::UiHost& ui, UiThread& uiThread) {
 void HostRuntime::WatchConfigFile() {
     const auto look = [this] {
         if (auto note = m_configWatch.Check()) m_log.AddNote(*note);
+        // Every outlet hears of it, whoever wrote it (the lircd clients' SIGHUP, discovery).
+        if (m_configWatch.TakeChange())
+            m_bus.Publish(NoteEntry(BusKind::ConfigChanged, kConfigFileName + std::string(" changed")));
     };
     look();
     m_configWatchTimer = m_ui->StartTimer(ConfigFileWatch::kIntervalMs, look);
