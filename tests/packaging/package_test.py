@@ -354,7 +354,8 @@ class InstalledHost(PackageCase):
                 call = re.match(r"^\d+\s+([a-z0-9_]+)\(", line)
                 if call:
                     made.add(call.group(1))
-        self.assertIn("accept", made)
+        # The trace saw the host serve (the web server accepts with accept or accept4).
+        self.assertTrue({"accept", "accept4"} & made, sorted(made))
         unit = open(os.path.join(self.root, "lib/systemd/system/zent-host.service")).read()
         allowed = unit_syscall_filter(unit, syscall_groups())
         self.assertEqual(sorted(made - allowed), [])
