@@ -37,7 +37,9 @@ Zent::Zent(ZentSetup setup)
       m_collectionEvents(m_errors, &m_events),
       m_EventCollection(m_data, m_collectionEvents, events::Deliverable::InputZent, m_clock),
       m_monitor(m_engine, m_panel->ListView1,
-                [this](host::HalvaneEvent& event) { m_events.TriggerInputEvent(event); }) {
+                [this](host::HalvaneEvent& event) { m_events.TriggerInputEvent(event); }),
+      m_learning(m_engine, m_panel->LearnTimer, [this] { m_panel->Timer1.SetEnabled(false); },
+                 [this] { ResumeMonitorAfterLearning(); }) {
     m_panel->Timer1.OnTimer = [this] { Timer1_Timer(); };
     m_panel->EnableMenu.OnClick = [this] { EnableMenu_Click(); };
     m_panel->DisableMenu.OnClick = [this] { DisableMenu_Click(); };
@@ -47,7 +49,10 @@ Zent::Zent(ZentSetup setup)
 
 Zent::~Zent() {
     // No tick may run into a control that is going.
-    Quietly([this] { m_panel->Timer1.SetEnabled(false); });
+    Quietly([this] {
+        m_panel->Timer1.SetEnabled(false);
+        m_panel->LearnTimer.SetEnabled(false);
+    });
 }
 
 std::string Zent::InputIconFileName() { return plugin::FileInFolder(m_folder, kIconFile); }
@@ -92,7 +97,8 @@ std::int32_t Zent::InputStartMonitoring() {
     Quietly([this] {
         RefreshStatusLabels();
         m_engine.Driver().RTS(driver::kOn);
-        m_panel->Timer1.SetEnabled(true);
+        // A learn in progress has the receiver; the monitor starts when it ends.
+        m_panel->Timer1.SetEnabled(!m_learning.Listening());
     });
     return 1;
 }

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "zent/host/LearnCalls.h"
+
 namespace zent::driver { class Kavrin; }
 namespace zent::ui { class UiHost; class UserControl; }
 
@@ -49,6 +51,7 @@ public:
     virtual ui::UserControl& Panel() = 0;
     // The output control's stored commands and send, for the host's own outlets.
     virtual ICommandCalls* Commands() { return nullptr; }
+    virtual ILearnCalls* Learning() { return nullptr; }  // the input control's key learning
 };
 
 // Each plug-in library exports these two C functions under these names. Create returns a

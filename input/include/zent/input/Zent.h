@@ -16,6 +16,7 @@
 #include "zent/host/IHalvaneInputPLugin.h"
 #include "zent/host/PluginEntry.h"
 #include "zent/input/InputPanel.h"
+#include "zent/input/KeyLearning.h"
 #include "zent/input/ReceiveMonitor.h"
 #include "zent/manager/RemoteManager.h"
 #include "zent/plugin/AboutBox.h"
@@ -56,6 +57,7 @@ public:
     // --- the doorway ---
     host::IHalvaneInputPLugin* Input() override { return this; }
     ui::UserControl& Panel() override { return *m_panel; }
+    host::ILearnCalls* Learning() override { return &m_learning; }
 
     // --- IHalvaneInputPLugin, in slot order ---
     std::string InputIconFileName() override;
@@ -105,6 +107,7 @@ private:
     void Timer1_Timer();
     void ShowRemoteManager();
     void SetMonitorLinesAfterConfiguring();
+    void ResumeMonitorAfterLearning();
     plugin::AboutBoxLines AboutLines() const;
 
     // Shows the event editor and saves what the person typed; 1 saved, 0 failed, 2 cancelled.
@@ -125,6 +128,7 @@ private:
     events::modData m_data;
     events::colclsZentEvents m_EventCollection;
     ReceiveMonitor m_monitor;
+    KeyLearning m_learning;
     std::unique_ptr<manager::RemoteManager> m_manager;
 
     std::shared_ptr<host::HalvaneHost> m_host;

@@ -30,6 +30,8 @@ namespace zent::engine { class ZentMod; }
 
 namespace zent::manager {
 
+struct JudgedCapture;
+
 // Full-size and compact window sizes, in twips.
 inline constexpr int kFullWidth = 8385;
 inline constexpr int kFullHeight = 4875;
@@ -212,7 +214,7 @@ private:
     void ClearDecodedFields();
     void ShowFamily(std::int16_t family);
     void ShowRuns(const std::vector<std::int16_t>& marks, const std::vector<std::int16_t>& spaces);
-    void ValidateNewCode(const std::string& code);
+    void ShowVerdict(const JudgedCapture& judged);
     void ShowFields(std::int16_t family, const std::string& toggle, const std::string& clearedCode,
                     const std::string& address, const std::string& command);
     void SelectRecognisedCommand();
@@ -227,12 +229,9 @@ private:
     void ConnectEditingHandlers();
     void SaveCmdButton_Click();
     void DeleteCmdButton_Click();
-    // The message that refuses to store code, or empty.
-    std::string StoreRefusal(std::string code) const;
     // The name the person gives the new command; empty when none was given.
     std::string AskCommandName();
     void ShowStoredCommand(const std::string& name);
-    void RemovePlaceholder(const std::string& storedName);
     // Saves an edit of ConfigText; on failure puts back the text before it and says so.
     bool SaveEdit(const std::string& textBefore);
 
