@@ -16,18 +16,6 @@ namespace {
 
 using nlohmann::json;
 
-std::string Param(const httplib::Request& request, const char* name) {
-    return request.has_param(name) ? request.get_param_value(name) : std::string();
-}
-
-PageResult JsonResult(int status, const json& body) {
-    PageResult page;
-    page.Status = status;
-    page.ContentType = "application/json";
-    page.Body = body.dump(-1, ' ', false, json::error_handler_t::replace);
-    return page;
-}
-
 PageResult BadRequest(const std::string& text) { return JsonResult(400, {{"error", text}}); }
 
 json ActionsJson(const HostActionTable& table) {
@@ -94,19 +82,6 @@ PageResult DeleteEvent(HostServices services, bool input, std::string id) {
     return JsonResult(200, {{"result", *result}});
 }
 
-template <class Work>
-void OnUi(httplib::Server& server, const char* path, bool post, const RouteContext& context,
-          Work work) {
-    auto handler = [context, work](const httplib::Request& request, httplib::Response& response) {
-        std::optional<PageResult> refused;
-        auto call = work(context.Services, request, refused);
-        if (refused) return Send(response, *refused);
-        AnswerFromUiThread(context, response, std::move(call));
-    };
-    if (post) server.Post(path, handler);
-    else server.Get(path, handler);
-}
-
 }  // namespace
 
 void AddHostRoutes(httplib::Server& server, const RouteContext& context) {
@@ -118,9 +93,8 @@ void AddHostRoutes(httplib::Server& server, const RouteContext& context) {
         Send(response, ChangeActions(table, request));
     });
 
-    using Call = std::function<PageResult()>;
     OnUi(server, "/host/status", false, context,
-         [](HostServices services, const httplib::Request&, std::optional<PageResult>&) -> Call {
+         [](HostServices services, const httplib::Request&, std::optional<PageResult>&) -> UiCall {
              return [services]() mutable {
                  auto* input = services.Plugins.Input();
                  return JsonResult(200, {{"input", SlotJson(services.Plugins.InputSlot())},
@@ -130,7 +104,7 @@ void AddHostRoutes(httplib::Server& server, const RouteContext& context) {
          });
     OnUi(server, "/host/events", false, context,
          [](HostServices services, const httplib::Request& request,
-            std::optional<PageResult>& refused) -> Call {
+            std::optional<PageResult>& refused) -> UiCall {
              const auto input = WhichPlugin(Param(request, "plugin"));
              if (!input) refused = BadRequest("\"plugin\" must be input or output");
              const bool isInput = input.value_or(true);
@@ -138,7 +112,7 @@ void AddHostRoutes(httplib::Server& server, const RouteContext& context) {
          });
     OnUi(server, "/host/events", true, context,
          [](HostServices services, const httplib::Request& request,
-            std::optional<PageResult>& refused) -> Call {
+            std::optional<PageResult>& refused) -> UiCall {
              const auto input = WhichPlugin(Param(request, "plugin"));
              const std::string id = Param(request, "id");
              EditorAnswer answer{Param(request, "name"), Param(request, "description"),
@@ -155,7 +129,7 @@ void AddHostRoutes(httplib::Server& server, const RouteContext& context) {
          });
     OnUi(server, "/host/events/delete", true, context,
          [](HostServices services, const httplib::Request& request,
-            std::optional<PageResult>& refused) -> Call {
+            std::optional<PageResult>& refused) -> UiCall {
              const auto input = WhichPlugin(Param(request, "plugin"));
              const std::string id = Param(request, "id");
              if (!input || id.empty()) refused = BadRequest("\"plugin\" and \"id\" are needed");
@@ -164,7 +138,7 @@ void AddHostRoutes(httplib::Server& server, const RouteContext& context) {
          });
     OnUi(server, "/host/fire", true, context,
          [](HostServices services, const httplib::Request& request,
-            std::optional<PageResult>& refused) -> Call {
+            std::optional<PageResult>& refused) -> UiCall {
              const std::string id = Param(request, "id");
              if (id.empty()) refused = BadRequest("\"id\" is needed");
              return [services, id]() mutable {

@@ -5,6 +5,7 @@
 #include "zent/driver/Kavrin.h"
 #include "zent/host/PluginEntry.h"
 #include "zent/linux/LinuxKavrin.h"
+#include "zent/hosting/Install.h"
 #include "zent/hosting/PluginHost.h"
 #include "zent/hosting/UiThread.h"
 #include "zent/hosting/WebServer.h"
@@ -59,6 +60,7 @@ void HostRuntime::Start(ui::UiHost& ui, UiThread& uiThread) {
     web.Listen = m_options.Listen;
     web.Token = m_token;
     web.UiTimeout = std::chrono::milliseconds(m_options.UiTimeoutMs);
+    web.PageFolder = m_options.PluginFolder / kPageFolderName;
     m_server = std::make_unique<WebServer>(
         web, HostServices{uiThread, *m_plugins, m_log, m_actions, m_answers, m_driver.Sim});
     // Bound first, so the plug-ins learn the address their about boxes show.

@@ -25,6 +25,18 @@ void Send(httplib::Response& response, const PageResult& page) {
     response.set_content(page.Body, page.ContentType.c_str());
 }
 
+std::string Param(const httplib::Request& request, const char* name) {
+    return request.has_param(name) ? request.get_param_value(name) : std::string();
+}
+
+PageResult JsonResult(int status, const nlohmann::json& body) {
+    PageResult page;
+    page.Status = status;
+    page.ContentType = "application/json";
+    page.Body = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return page;
+}
+
 void SendJson(httplib::Response& response, int status, const std::string& json) {
     response.status = status;
     response.set_content(json, "application/json");

@@ -3,8 +3,12 @@
 
 #include <httplib.h>
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "zent/hosting/WebServer.h"
@@ -14,6 +18,7 @@ namespace zent::hosting::web {
 struct RouteContext {
     HostServices Services;
     std::chrono::milliseconds UiTimeout;
+    std::filesystem::path PageFolder{};  // the browser page's files
 };
 
 // What a plug-in call on the UI thread produced.
@@ -32,9 +37,31 @@ PageResult ErrorPage(int status, const std::string& title, const std::string& te
 void Send(httplib::Response& response, const PageResult& page);
 void SendJson(httplib::Response& response, int status, const std::string& json);
 
+// A form or query parameter, empty when absent.
+std::string Param(const httplib::Request& request, const char* name);
+// A JSON body with that status; text that is not UTF-8 is replaced, never refused.
+PageResult JsonResult(int status, const nlohmann::json& body);
+
+// A route whose work runs on the UI thread: `work` checks the request on the server thread,
+// setting `refused` to answer at once, and returns the call for the UI thread.
+using UiCall = std::function<PageResult()>;
+template <class Work>
+void OnUi(httplib::Server& server, const char* path, bool post, const RouteContext& context, Work work) {
+    auto handler = [context, work](const httplib::Request& request, httplib::Response& response) {
+        std::optional<PageResult> refused;
+        UiCall call = work(context.Services, request, refused);
+        if (refused) return Send(response, *refused);
+        AnswerFromUiThread(context, response, std::move(call));
+    };
+    if (post) server.Post(path, handler);
+    else server.Get(path, handler);
+}
+
 void AddPageRoutes(httplib::Server& server, const RouteContext& context);
 void AddLogRoutes(httplib::Server& server, const RouteContext& context);
 void AddHostRoutes(httplib::Server& server, const RouteContext& context);
 void AddSimRoutes(httplib::Server& server, const RouteContext& context);
+void AddLearnRoutes(httplib::Server& server, const RouteContext& context);
+void AddAppRoutes(httplib::Server& server, const RouteContext& context);
 
 }  // namespace zent::hosting::web

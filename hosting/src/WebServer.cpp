@@ -68,11 +68,13 @@ void WebServer::Start() {
     // A page goes out in more than one write: without this, each waits for a delayed ACK.
     server->set_tcp_nodelay(true);
 
-    const web::RouteContext context{m_services, m_options.UiTimeout};
+    const web::RouteContext context{m_services, m_options.UiTimeout, m_options.PageFolder};
     web::AddPageRoutes(*server, context);
     web::AddLogRoutes(*server, context);
     web::AddHostRoutes(*server, context);
     web::AddSimRoutes(*server, context);
+    web::AddLearnRoutes(*server, context);
+    web::AddAppRoutes(*server, context);
 
     const int port = listen.Port == 0 ? server->bind_to_any_port(listen.Host)
                      : server->bind_to_port(listen.Host, listen.Port) ? listen.Port : -1;

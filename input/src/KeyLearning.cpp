@@ -56,7 +56,7 @@ KeyLearning::KeyLearning(engine::ZentMod& engine, ui::Timer& timer, std::functio
 
 host::LearnState KeyLearning::StartLearn(std::chrono::milliseconds timeout) {
     const bool wasListening = Listening();
-    m_state = host::LearnState{host::LearnPhase::Listening, m_state.Attempt + 1, "Press the key now.", {}};
+    m_state = host::LearnState{host::LearnPhase::Listening, m_state.Attempt + 1, "Press the key now.", {}, {}};
     m_deadline = m_now() + timeout;
     try {
         if (!wasListening) m_pause();
@@ -67,7 +67,7 @@ host::LearnState KeyLearning::StartLearn(std::chrono::milliseconds timeout) {
         m_state.Message = e.what();
         Finish(host::LearnPhase::Refused);
     }
-    return m_state;
+    return Shown();
 }
 
 host::LearnState KeyLearning::CancelLearn() {
@@ -75,7 +75,14 @@ host::LearnState KeyLearning::CancelLearn() {
         m_state.Message = "The learn was cancelled.";
         Finish(host::LearnPhase::Cancelled);
     }
-    return m_state;
+    return Shown();
+}
+
+host::LearnState KeyLearning::Shown() const {
+    host::LearnState state = m_state;
+    for (const std::string& name : m_engine.ListProtocols())
+        if (manager::ReservedProtocolRefusal(name).empty()) state.Protocols.push_back(name);
+    return state;
 }
 
 void KeyLearning::Tick() {

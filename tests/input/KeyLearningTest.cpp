@@ -64,6 +64,7 @@ protected:
 TEST_F(KeyLearningTest, TheMonitorPausesWhileListeningAndAMappedPressRaisesNothing) {
     const host::LearnState started = learn->StartLearn(kLong);
     EXPECT_EQ(started.Phase, LearnPhase::Listening);
+    EXPECT_EQ(started.Protocols, (std::vector<std::string>{"NEC", "SONY", "RC5", "QUICKREP"}));
     EXPECT_FALSE(bench.Timer1().Enabled());
     EXPECT_TRUE(LearnTimer().Enabled());
     bench.Press("SONY", kSonyPower);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zent::host {
 
@@ -40,6 +41,7 @@ struct LearnState {
     std::uint32_t Attempt = 0;  // counts the learns started, so a poller tells them apart
     std::string Message;
     LearnedKey Key;
+    std::vector<std::string> Protocols;  // the protocols a learnt key may be stored in
 };
 
 struct LearnStoreResult {

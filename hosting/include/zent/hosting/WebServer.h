@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,7 @@ struct WebServerOptions {
     std::optional<std::string> Token;              // needed when Listen is not loopback
     std::chrono::milliseconds UiTimeout{10'000};   // a plug-in call waited for longer: 503
     int Threads = 8;
+    std::filesystem::path PageFolder{};  // the browser page's files (GET /app)
 };
 
 // What the routes work on; everything outlives the server.

@@ -24,13 +24,14 @@ public:
                 std::function<void()> resume, Now now = std::chrono::steady_clock::now);
 
     host::LearnState StartLearn(std::chrono::milliseconds timeout) override;
-    host::LearnState LearnStatus() override { return m_state; }
+    host::LearnState LearnStatus() override { return Shown(); }
     host::LearnState CancelLearn() override;
     host::LearnStoreResult StoreLearned(const std::string& protocol, const std::string& name) override;
 
     bool Listening() const { return m_state.Phase == host::LearnPhase::Listening; }
 
 private:
+    host::LearnState Shown() const;
     void Tick();
     bool CaptureWhenReceiving();
     void Finish(host::LearnPhase phase);
