@@ -34,6 +34,8 @@ void AnswerFromUiThread(const RouteContext& context, httplib::Response& response
                         std::function<PageResult()> call);
 
 PageResult ErrorPage(int status, const std::string& title, const std::string& text);
+// The 401 answer: a form that asks for the access token and sends it back as "?token=".
+PageResult TokenPromptPage(const std::string& reason);
 void Send(httplib::Response& response, const PageResult& page);
 void SendJson(httplib::Response& response, int status, const std::string& json);
 

@@ -27,7 +27,8 @@ void Guard(httplib::Server& server, RequestGuard guard) {
                                                               httplib::Response& response) {
         const Verdict verdict = guard.Check(FactsOf(request));
         if (verdict.Status != 0) {
-            web::Send(response, web::ErrorPage(verdict.Status, "Request refused", verdict.Reason));
+            web::Send(response, verdict.Status == 401 ? web::TokenPromptPage(verdict.Reason)
+                                                      : web::ErrorPage(verdict.Status, "Request refused", verdict.Reason));
             if (verdict.Status == 401) response.set_header("WWW-Authenticate", "Bearer");
             return httplib::Server::HandlerResponse::Handled;
         }
