@@ -335,8 +335,10 @@ function showLearnt(state) {
   $("learn-code").textContent = key.code || "–";
   $("learn-bits").textContent = key.bitCount ? String(key.bitCount) : "–";
   $("learn-verdict").textContent = key.verdict || "–";
-  if (key.familyName && key.familyName !== "UNK" && !$("store-protocol").value)
-    $("store-protocol").value = key.familyName;
+  // The protocol of the same family is the likely home of a new key.
+  const select = $("store-protocol");
+  if (!key.known && Array.from(select.options).some((o) => o.value === key.familyName))
+    select.value = key.familyName;
 }
 
 function learnDone(state) {
