@@ -32,7 +32,7 @@ PageResult TokenPromptPage(const std::string& reason) {
         " Enter the token this host was started with; the browser keeps it for this host.</p>\r\n"
         "<form method=\"get\"><label for=\"token\">Access token</label><br>\r\n"
         "<input id=\"token\" name=\"token\" type=\"password\" autocomplete=\"current-password\" "
-        "required style=\"font-size:1rem;min-height:2.75rem;width:100%\"><br>\r\n"
+        "required style=\"font-size:1rem;min-height:2.75rem;width:100%;box-sizing:border-box\"><br>\r\n"
         "<button type=\"submit\" style=\"font-size:1rem;min-height:2.75rem;margin-top:.5rem\">Open</button>"
         "\r\n</form>\r\n</body></html>\r\n";
     return page;
