@@ -20,7 +20,12 @@ function(zent_add_plugin target)
   cmake_parse_arguments(PLUGIN "" "OUTPUT_NAME" "SOURCES;LINK;FILES" ${ARGN})
   add_library(${target} MODULE ${PLUGIN_SOURCES})
   target_link_libraries(${target} PRIVATE ${PLUGIN_LINK})
-  target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
+  target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL)
+  # Every symbol resolved at link time, so a missing one fails the build, not the load. Clang's
+  # sanitizer runtimes stay in the executable, so a sanitized clang build leaves them open.
+  if(NOT (CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND CMAKE_CXX_FLAGS MATCHES "-fsanitize"))
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${PLUGIN_OUTPUT_NAME}
                                              INSTALL_RPATH "$ORIGIN")
   if(PLUGIN_FILES)

@@ -5,10 +5,14 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libsqlite3-dev sqlite3
           libcpp-httplib-dev nlohmann-json3-dev libgtest-dev libgmock-dev googletest
           libbenchmark-dev fonts-dejavu-core python3
+          # the fuzz preset: clang with libFuzzer and the sanitizer runtimes
+          clang libclang-rt-14-dev
           # the web remote's test in a real browser
           chromium chromium-driver python3-selenium
           # the Debian package: built, judged, its units verified, installed into a scratch root
-          dpkg-dev lintian systemd man-db strace)
+          dpkg-dev lintian systemd man-db strace
+          # LIRC's simulator (irsimsend, irsimreceive) judges the remote definitions in and out
+          lirc)
 
 missing=()
 for p in "${packages[@]}"; do

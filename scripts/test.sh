@@ -17,3 +17,6 @@ for preset in default asan; do
     cmake --build --preset "$preset" -j "$jobs"
     ctest --preset "$preset" -j "$jobs"
 done
+
+echo "=== fuzz ==="
+bash scripts/fuzz.sh 5

@@ -22,6 +22,7 @@
 #include "zent/hosting/EventLog.h"
 #include "zent/hosting/HostActions.h"
 #include "zent/hosting/HostRuntime.h"
+#include "zent/hosting/LastError.h"
 #include "zent/hosting/PluginHost.h"
 #include "zent/ui/UserControl.h"
 #include "zent/ui/qt/QtUiHost.h"
@@ -39,6 +40,8 @@ const char* PluginName(bool input) { return input ? "InputZent" : "OutputZent"; 
 MainWindow::MainWindow(hosting::HostRuntime& runtime, ui::qt::QtUiHost& ui)
     : m_runtime(runtime), m_ui(ui) {
     setWindowTitle("Zent host");
+    // The plug-ins' dialogs and boxes open over this window.
+    m_ui.SetOwnerWindow(this);
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(MakePanels());
     splitter->addWidget(MakeLogAndActions());
@@ -310,13 +313,11 @@ void MainWindow::ShowLastError(bool input) {
     std::shared_ptr<host::HalvaneError> error;
     if (input && plugins.Input()) error = plugins.Input()->InputErrorDetails();
     if (!input && plugins.Output()) error = plugins.Output()->OutputErrorDetails();
-    const QString text = error == nullptr
-        ? "No error details (the plug-in is not initialised)."
-        : QString("Number: %1\nDescription: %2\nProcedure: %3\nModule: %4\nTime: %5\nDetail: %6")
-              .arg(error->Number)
-              .arg(Q(error->Description), Q(error->Procedure), Q(error->ModuleName),
-                   Q(error->ErrorTime), Q(error->Detail));
-    QMessageBox::information(this, QString("%1: last error").arg(PluginName(input)), text);
+    // The title stands in the box too: a narrow box's title bar cuts it.
+    const QString title = QString("%1: last error").arg(PluginName(input));
+    QMessageBox box(QMessageBox::Information, title, title, QMessageBox::Ok, this);
+    box.setInformativeText(Q(hosting::DescribeLastError(error.get())));
+    box.exec();
 }
 
 QString MainWindow::InputState() const {

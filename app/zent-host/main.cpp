@@ -133,8 +133,9 @@ int main(int argc, char** argv) {
             return hosting::RunHeadlessHost(options, console.Out, console.Err);
         return RunWindowed(options, argc, argv);
     } catch (const std::invalid_argument& e) {
+        // The reason, and where the usage is: the whole usage text buried the reason.
         console.Problem(e.what());
-        std::cerr << hosting::HostUsage();
+        std::cerr << "Try 'zent-host --help' for the whole command line." << std::endl;
         return 2;
     } catch (const std::exception& e) {
         console.Problem(e.what());

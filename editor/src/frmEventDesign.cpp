@@ -56,8 +56,10 @@ void frmEvent::LayOut() {
 
     OKButton.SetCaption("OK");
     OKButton.Move(3600, 3390, 1275, 405);
+    OKButton.SetDefault(true);
     CancelButton.SetCaption("Cancel");
     CancelButton.Move(5085, 3390, 1275, 405);
+    CancelButton.SetCancel(true);
 }
 
 }  // namespace zent::editor

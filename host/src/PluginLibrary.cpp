@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include "ElfCheck.h"
+
 namespace zent::host {
 namespace {
 
@@ -32,6 +34,7 @@ PluginLibrary::PluginLibrary(const std::filesystem::path& file) : m_file(file) {
     if (!std::filesystem::is_regular_file(file)) {
         throw PluginLoadError(file.string() + ": no such library file");
     }
+    if (auto problem = ElfLoadProblem(file)) throw PluginLoadError(file.string() + ": " + *problem);
     void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) throw PluginLoadError(file.string() + ": " + LastLoaderError());
     m_handle = std::shared_ptr<void>(handle, [](void* h) { dlclose(h); });

@@ -26,7 +26,10 @@ std::optional<std::string> ActionProblem(const HostAction& action) {
         if (id->empty()) return "an event ID is empty";
         if (id->find_first_of("\t\r\n") != std::string::npos)
             return "an event ID holds a tab or a line break";
+        // The file would keep it, but could not read it back: such a line is blank or a comment.
+        if (Blank(*id)) return "an event ID is only spaces";
     }
+    if (action.InputEventID.front() == '#') return "an input event ID starts with #";
     return std::nullopt;
 }
 

@@ -5,9 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "PluginErrors.h"
 #include "WebRouting.h"
 #include "zent/host/IHalvaneInputPLugin.h"
 #include "zent/hosting/EditorAnswers.h"
+#include "zent/hosting/EventLog.h"
 #include "zent/hosting/HostActions.h"
 #include "zent/hosting/PluginHost.h"
 
@@ -17,6 +19,20 @@ namespace {
 using nlohmann::json;
 
 PageResult BadRequest(const std::string& text) { return JsonResult(400, {{"error", text}}); }
+
+// A member's status number as an answer: 1 done (200), 2 cancelled in its dialog (409: not
+// done, and no fault), anything else failed (500 with what the plug-in reported since before).
+PageResult MemberAnswer(const EventLog& log, std::uint64_t before, std::int32_t result, json body) {
+    body["result"] = result;
+    if (result == 1) return JsonResult(200, body);
+    if (result == 2) {
+        body["error"] = "cancelled in the plug-in's dialog";
+        return JsonResult(409, body);
+    }
+    const std::string errors = ErrorsSince(log, before);
+    body["error"] = errors.empty() ? "the plug-in's member returned " + std::to_string(result) : errors;
+    return JsonResult(500, body);
+}
 
 json ActionsJson(const HostActionTable& table) {
     json list = json::array();
@@ -56,16 +72,17 @@ PageResult ChangeActions(HostActionTable& table, const httplib::Request& request
 PageResult AddEvent(HostServices services, bool input, std::string id, EditorAnswer answer) {
     host::HalvaneEvent event;
     event.EventID = std::move(id);
+    const std::uint64_t before = services.Log.LastSequence();
     services.Answers.Queue(std::move(answer));
     const auto result = services.Plugins.RunEventMember(input, EventMember::Add, event);
     const bool editorShown = services.Answers.Pending() == 0;
     services.Answers.Clear();
     if (!result) return JsonResult(503, {{"error", "that plug-in is not running"}});
-    return JsonResult(200, {{"result", *result},
-                            {"editorShown", editorShown},
-                            {"id", event.EventID},
-                            {"name", event.EventName},
-                            {"value", host::VariantText(event.EventValue)}});
+    return MemberAnswer(services.Log, before, *result,
+                        {{"editorShown", editorShown},
+                         {"id", event.EventID},
+                         {"name", event.EventName},
+                         {"value", host::VariantText(event.EventValue)}});
 }
 
 PageResult EventIds(HostServices services, bool input) {
@@ -77,9 +94,10 @@ PageResult EventIds(HostServices services, bool input) {
 PageResult DeleteEvent(HostServices services, bool input, std::string id) {
     host::HalvaneEvent event;
     event.EventID = std::move(id);
+    const std::uint64_t before = services.Log.LastSequence();
     const auto result = services.Plugins.RunEventMember(input, EventMember::Delete, event);
     if (!result) return JsonResult(503, {{"error", "that plug-in is not running"}});
-    return JsonResult(200, {{"result", *result}});
+    return MemberAnswer(services.Log, before, *result, json::object());
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ void HostRuntime::Start(ui::UiHost& ui, UiThread& uiThread) {
     web.UiTimeout = std::chrono::milliseconds(m_options.UiTimeoutMs);
     web.PageFolder = m_options.PluginFolder / kPageFolderName;
     m_server = std::make_unique<WebServer>(
-        web, HostServices{uiThread, *m_plugins, m_log, m_actions, m_answers, m_driver.Sim});
+        web, HostServices{uiThread, *m_plugins, m_log, m_actions, m_answers, m_driver.Sim, m_options.PluginFolder});
     // Bound first, so the plug-ins learn the address their about boxes show.
     try {
         m_server->Start();

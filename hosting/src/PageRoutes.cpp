@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "PluginErrors.h"
+#include "TextEncoding.h"
 #include "WebRouting.h"
 #include "zent/host/HtmlText.h"
 #include "zent/host/IHalvaneInputPLugin.h"
@@ -24,18 +26,6 @@ host::WebRequest RequestOf(const httplib::Request& request) {
     web.Method = request.method;
     web.Path = request.path;
     return web;
-}
-
-// The descriptions of the error events logged since `before`.
-std::string ErrorsSince(const EventLog& log, std::uint64_t before) {
-    std::string text;
-    for (const LogEntry& entry : log.After(before)) {
-        if (entry.Kind != LogKind::InputError && entry.Kind != LogKind::OutputError) continue;
-        if (!text.empty()) text += "; ";
-        text += entry.Error.Procedure + ": " + entry.Error.Description + " (" +
-                std::to_string(entry.Error.Number) + ")";
-    }
-    return text;
 }
 
 PageResult PluginPage(HostServices& services, Plugin which, const host::WebRequest& request) {
@@ -65,9 +55,10 @@ PageResult PluginPage(HostServices& services, Plugin which, const host::WebReque
                                               std::to_string(result) + "."
                                         : errors);
     }
-    // The plug-ins' pages are whole documents in their own single-byte text.
+    // The plug-ins' pages are whole documents in single-byte text; the names in them are what
+    // a person typed, so the page says which set they are in.
     PageResult page;
-    page.ContentType = "text/html; charset=windows-1252";
+    page.ContentType = std::string("text/html; charset=") + PageCharset(html);
     page.Body = std::move(html);
     return page;
 }

@@ -60,19 +60,21 @@ void PressKey(sim::SimKavrin& sim, const httplib::Request& request, httplib::Res
                             {"atMicros", sim.NowMicros()}}.dump());
 }
 
-std::string SentJson(const sim::SimKavrin& sim, std::size_t after) {
+// The kept transmissions after the cursor; "count" is the number of the latest, the cursor a
+// client polls with next.
+std::string SentJson(const sim::SimKavrin& sim, std::uint64_t after) {
     nlohmann::json list = nlohmann::json::array();
-    const std::vector<sim::Transmission> sent = sim.Transmissions();
-    for (std::size_t i = after; i < sent.size(); ++i) {
-        const sim::Transmission& t = sent[i];
-        list.push_back({{"index", i + 1},
+    const sim::SimKavrin::NumberedTransmissions sent = sim.TransmissionsAfter(after);
+    std::uint64_t number = sent.FirstNumber;
+    for (const sim::Transmission& t : sent.Entries) {
+        list.push_back({{"index", number++},
                         {"slotMicros", t.SlotMicros},
                         {"line", t.Line},
                         {"byteCount", t.ByteCount},
                         {"startMicros", t.StartMicros},
                         {"durations", sim::MarkSpaceDurations(t)}});
     }
-    return nlohmann::json{{"count", sent.size()}, {"transmissions", list}}.dump();
+    return nlohmann::json{{"count", sent.Total}, {"transmissions", list}}.dump();
 }
 
 }  // namespace
@@ -86,7 +88,7 @@ void AddSimRoutes(httplib::Server& server, const RouteContext& context) {
     server.Get("/sim/sent", [sim](const httplib::Request& request, httplib::Response& response) {
         const auto after = NumberParam(request, "after", 0);
         if (!after) return Refuse(response, "\"after\" must be a whole number, such as 0.");
-        SendJson(response, 200, SentJson(*sim, static_cast<std::size_t>(*after)));
+        SendJson(response, 200, SentJson(*sim, static_cast<std::uint64_t>(*after)));
     });
     server.Post("/sim/zone", [sim](const httplib::Request& request, httplib::Response& response) {
         const auto zone = WholeNumber(request.has_param("zone") ? request.get_param_value("zone")

@@ -65,5 +65,7 @@ void AddHostRoutes(httplib::Server& server, const RouteContext& context);
 void AddSimRoutes(httplib::Server& server, const RouteContext& context);
 void AddLearnRoutes(httplib::Server& server, const RouteContext& context);
 void AddAppRoutes(httplib::Server& server, const RouteContext& context);
+void AddAboutRoutes(httplib::Server& server, const RouteContext& context);
+void AddImportRoutes(httplib::Server& server, const RouteContext& context);
 
 }  // namespace zent::hosting::web

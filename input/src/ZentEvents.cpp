@@ -73,13 +73,10 @@ std::int32_t Zent::ModifyEvent(host::HalvaneEvent& objInputEvent) {
 }
 
 std::int32_t Zent::InputDeleteEvent(host::HalvaneEvent& objInputEvent) {
-    try {
+    return Reported(m_errors, "InputDeleteEvent", [&] {
         return plugin::DeleteEvent(m_panel->ListView1, m_EventCollection, m_data,
                                    objInputEvent.EventID);
-    } catch (const std::exception&) {
-        // Each step's failure is passed over; only an unreachable database gives 0.
-        return 1;
-    }
+    });
 }
 
 }  // namespace zent::input

@@ -25,6 +25,12 @@ constexpr std::array<plugin::EventColumn, 6> kColumns{{
 
 const char* YesNo(bool yes) { return yes ? "YES" : "NO"; }
 
+// Monitoring on a port that is not open hears nothing: the panel says that it waits for it.
+const char* MonitorState(bool monitoring, bool portOpen) {
+    if (monitoring && !portOpen) return "WAITING FOR PORT";
+    return YesNo(monitoring);
+}
+
 }  // namespace
 
 void Zent::StartUp() {
@@ -53,7 +59,7 @@ void Zent::RefreshStatusLabels() {
     ShowComPort();
     plugin::ShowPortStatus(m_panel->CtlPortStatus, m_portOpen);
     m_engine.SetIdleLines();
-    m_panel->RcvActivated.SetCaption(YesNo(m_monitoring));
+    m_panel->RcvActivated.SetCaption(MonitorState(m_monitoring, m_portOpen));
     ShowZonbo();
     ShowInterface();
 }

@@ -265,6 +265,7 @@ void Form1::MinButton_Click() {
         SetWidth(kCompactWidth);
         SetCaption("Sendzent v" + m_settings.VersionText);
     }
+    MinButton.SetCaption(SizeButtonCaption(m_windowFullSize));
 }
 
 void Form1::Beep(std::int32_t frequencyHz, std::int32_t durationMs) {

@@ -33,7 +33,8 @@ void Form1::LayOut() {
     Protocol.SetToolTipText("Current protocol");
     Captioned(SendButton, "Send", 2400, 120, 735, kBox);
     SendButton.SetToolTipText("Click here to send the command");
-    Captioned(BeepCheckbox, "Beep", 3480, 120, 690);
+    // Up to the frame's edge: the check mark and its caption need the room.
+    Captioned(BeepCheckbox, "Beep", 3480, 120, 810);
     BeepCheckbox.SetToolTipText("If Checked then beep signal is ON");
     Place(ComList, 6000, 120, 1215, kBox);
     ComList.SetToolTipText("Select COM Port");
@@ -41,7 +42,7 @@ void Form1::LayOut() {
     Captioned(ProcDelayparameter, "", 7800, 120, 375);
     ProcDelayparameter.SetToolTipText("PROCDELAY parameter value");
 
-    Captioned(Frame1, "", 4200, 0, 1695, 855);
+    Captioned(Frame1, "", 4320, 0, 1575, 855);
     for (ui::Control* field : {static_cast<ui::Control*>(&AddrVal), static_cast<ui::Control*>(&CmdVal),
                                static_cast<ui::Control*>(&ToggleVal)})
         field->SetParent(Frame1);
@@ -49,7 +50,7 @@ void Form1::LayOut() {
     AddrVal.SetToolTipText("Address(dec.)");
     Captioned(CmdVal, "", 720, 360, 495);
     CmdVal.SetToolTipText("Command (dec.)");
-    Captioned(ToggleVal, "", 1320, 360, 255);
+    Captioned(ToggleVal, "", 1260, 360, 255);
     ToggleVal.SetVisible(false);  // shown for RC5 codes only
     ToggleVal.SetToolTipText("Toggle bit (RC5 only) can be 0, 1 or N (fo other protocols)");
 
@@ -77,7 +78,7 @@ void Form1::LayOut() {
     Place(TestListBox, 6780, 450, 615, 600);
     Captioned(OKButton, "OK", 7440, 720, 735, kBox);
     OKButton.SetToolTipText("Click here to exit the configuration window");
-    Captioned(MinButton, "", 2760, 780, 375, 195);
+    Captioned(MinButton, SizeButtonCaption(true), 2760, 780, 375, 195);
     MinButton.SetToolTipText("Click here to Shrink/Enlarge the form");
 
     // Row 1080: the separator.

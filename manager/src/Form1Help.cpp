@@ -12,10 +12,17 @@ void Form1::HelpContentMenu_Click() {
 void Form1::WebPageMenu_Click() { OpenOnDesktop(m_settings.WebPageAddress); }
 
 void Form1::OpenOnDesktop(const std::string& target) {
+    // The opener may start and still fail (no browser, or one that refuses to run as root):
+    // the person is then told what to open by hand. The host outlives the window.
+    ui::UiHost& host = Host();
+    auto tellFailure = [&host, target](const std::string& reason) {
+        host.MsgBox("The desktop could not open it (" + reason + ").\r\nOpen it yourself: " + target,
+                    ui::MsgBoxButtons::OkOnly, ui::MsgBoxIcon::Exclamation);
+    };
     // One argument, no shell: whatever the path or address holds, it is never a command.
-    if (!Host().StartProgram(m_settings.OpenerProgram, {target}))
-        Host().MsgBox("Cannot start " + m_settings.OpenerProgram + " to open " + target,
-                      ui::MsgBoxButtons::OkOnly, ui::MsgBoxIcon::Exclamation);
+    if (!host.StartProgramWatched(m_settings.OpenerProgram, {target}, tellFailure))
+        host.MsgBox("Cannot start " + m_settings.OpenerProgram + " to open " + target,
+                    ui::MsgBoxButtons::OkOnly, ui::MsgBoxIcon::Exclamation);
 }
 
 void Form1::UpdateMenu_Click() { Host().MsgBox("Not yet implemented"); }

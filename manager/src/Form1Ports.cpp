@@ -43,7 +43,7 @@ void Form1::ListAvailableCOM() {
         Host().MsgBox("There is no COM port available");
         return;
     }
-    driver.OpenCom(m_engine.Settings.ComPort);
+    m_portOpen = driver.OpenCom(m_engine.Settings.ComPort) == 1;
     driver.RTS(kOn);
     driver.TXD(kOff);
 }
@@ -57,6 +57,7 @@ void Form1::ComList_Click() {
         opened = driver.OpenCom(m_engine.Settings.ComPort) == 1;
         if (!opened) driver.uDelay(kRetryMicros);
     }
+    m_portOpen = opened;
     driver.RTS(kOn);
     ComList.SetBackColor(opened ? ui::kGreen : ui::kRed);
     driver.RTS(kOn);

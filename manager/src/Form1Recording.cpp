@@ -27,6 +27,9 @@ constexpr int kLowLevelAboveBottom = 44;
 constexpr int kLevelDistance = 40;
 constexpr int kSideMargin = 20;
 constexpr int kLinePatterns = 8;
+// What the window says about a recording beside the beeps, which many machines cannot sound.
+constexpr const char* kWaitingForKey = "Press a key on the remote...";
+constexpr const char* kNothingReceived = "Nothing received";
 
 std::string Decimal(const std::optional<std::int16_t>& value) {
     return value ? std::to_string(*value) : std::string();
@@ -48,7 +51,17 @@ void Form1::ClearDecodedFields() {
     CmdVal.SetCaption("");
 }
 
+bool Form1::RefuseRecording() {
+    if (m_portOpen) return false;
+    Host().MsgBox("Nothing can be recorded: COM " + std::to_string(m_engine.Settings.ComPort) +
+                      " is not open. Choose an available port in the list, or connect the "
+                      "receiver and open the window again.",
+                  ui::MsgBoxButtons::OkOnly, ui::MsgBoxIcon::Exclamation, "Record");
+    return true;
+}
+
 void Form1::RecordCommand() {
+    if (RefuseRecording()) return;
     driver::Kavrin& driver = m_engine.Driver();
     engine::RecordingState& recording = m_engine.Recording;
     // GProt, GType, Frame1, SendPulse and ZoneNr keep what they showed until overwritten.
@@ -70,7 +83,14 @@ void Form1::RecordCommand() {
             driver.DTR((pattern & 1) != 0 ? kOn : kOff);
         }
     }
+    IRCommand.SetCaption(kWaitingForKey);
+    Host().BeginBlockingWait();
+    struct EndWaitAtEnd {
+        ui::UiHost& host;
+        ~EndWaitAtEnd() { host.EndBlockingWait(); }
+    } endWait{Host()};
     const engine::RecordingCapture capture = m_engine.CaptureRecording(m_engine.ReceiverKind);
+    IRCommand.SetCaption("");
     if (ZonboCheckbox.Value() == ui::kChecked) {
         const std::int16_t zone = m_engine.QueryZone();
         ZoneNr.SetCaption(zone < 9 ? std::to_string(zone) : "?");
@@ -80,6 +100,7 @@ void Form1::RecordCommand() {
     if (judged.Outcome == CaptureOutcome::Nothing) {
         if (m_engine.Settings.BeepOn) Beep(600, 1000);
         CodeStr.SetBackColor(ui::kButtonFace);
+        IRCommand.SetCaption(kNothingReceived);
         return;
     }
     if (judged.Outcome == CaptureOutcome::Short) return;

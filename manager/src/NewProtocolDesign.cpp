@@ -41,8 +41,10 @@ void NewProtocol::LayOut() {
 
     CreateButton.SetCaption("Save");
     CreateButton.Move(2520, Row(9) + 75, 1215, 405);
+    CreateButton.SetDefault(true);
     CancelButton.SetCaption("Cancel");
     CancelButton.Move(3945, Row(9) + 75, 1215, 405);
+    CancelButton.SetCancel(true);
 }
 
 }  // namespace zent::manager

@@ -119,7 +119,7 @@ std::int32_t Zent::OutputCallMenuItem(std::int16_t Index) {
 }
 
 std::int32_t Zent::OutputDeleteEvent(host::HalvaneEvent& ObjEvent) {
-    return Quietly(0, [&] {
+    return Reporting("OutputDeleteEvent", 0, [&] {
         return plugin::DeleteEvent(m_panel->ListView1, m_EventCollection, m_data, ObjEvent.EventID);
     });
 }

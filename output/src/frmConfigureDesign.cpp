@@ -38,6 +38,9 @@ void frmConfigure::LayOut() {
     OKButton.SetCaption("OK");
     OKButton.SetToolTipText("Click when the configuration is finished.");
     OKButton.Move(2835, 2430, 1275, 405);
+    // Its settings are saved as they change: OK only closes, so Escape closes it too.
+    OKButton.SetDefault(true);
+    OKButton.SetCancel(true);
 }
 
 }  // namespace zent::output

@@ -1,5 +1,7 @@
 #include "zent/plugin/EventPanel.h"
 
+#include "zent/plugin/EventRows.h"
+
 #include <algorithm>
 
 namespace zent::plugin {
@@ -61,6 +63,7 @@ void EventPanel::UserControl_Resize() {
     Frame.Move(0, 0, ScaleWidth(), ScaleHeight());
     ListView1.SetWidth(std::max(0, Frame.Width() - kTableWidthMargin));
     ListView1.SetHeight(std::max(0, Frame.Height() - kTableHeightMargin));
+    FitEventColumns(ListView1);
 }
 
 void EventPanel::ListView1_MouseDown(ui::MouseButton button) {

@@ -1,5 +1,6 @@
 #include "zent/plugin/EventRows.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -15,6 +16,32 @@ using events::kEventIDSubItem;
 void SetEventColumns(ui::ListView& table, std::span<const EventColumn> columns) {
     table.ClearColumns();
     for (const EventColumn& column : columns) table.AddColumn(column.Header, column.Width);
+}
+
+std::vector<int> FittedColumnWidths(const std::vector<int>& widths, int room) {
+    long long total = 0;
+    for (int width : widths) total += width;
+    if (widths.empty() || total <= 0) return widths;
+    std::vector<int> fitted;
+    int used = 0;
+    for (std::size_t i = 0; i + 1 < widths.size(); ++i) {
+        const int width = std::max(kNarrowestColumnTwips,
+                                   static_cast<int>(static_cast<long long>(widths[i]) * room / total));
+        fitted.push_back(width);
+        used += width;
+    }
+    fitted.push_back(std::max(kNarrowestColumnTwips, room - used));
+    return fitted;
+}
+
+void FitEventColumns(ui::ListView& table) {
+    // The table's border and its vertical scroll bar, which a full table shows.
+    constexpr int kBorderAndScrollBarTwips = 2 * 30 + 17 * 15;
+    std::vector<int> widths;
+    for (int i = 1; i <= table.ColumnCount(); ++i) widths.push_back(table.Column(i).Width);
+    const int room = table.Width() - kBorderAndScrollBarTwips;
+    if (widths.empty() || room <= 0) return;
+    table.SetColumnWidths(FittedColumnWidths(widths, room));
 }
 
 ui::ListItem* FindEventRow(const ui::ListView& table, const std::string& eventID) {
@@ -92,8 +119,10 @@ std::int32_t DeleteEvent(ui::ListView& table, events::colclsZentEvents& collecti
     if (!listed) return 1;  // nothing is listed under the ID: no row to delete
     try {
         events::DeleteEventRow(data.objData->Connection(), listed->EventID);
-    } catch (const std::exception&) {
-        // A failed delete is not reported: the result stays 1.
+    } catch (const std::exception& failure) {
+        throw engine::ZentError(host::error_number::kInvalidArgument,
+                                "The event " + eventID + " was not deleted from the database: " +
+                                    failure.what());
     }
     return 1;
 }

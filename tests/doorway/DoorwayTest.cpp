@@ -186,5 +186,44 @@ TEST(PluginLibraryTest, ClearErrorsForWhatIsNoPluginLibrary) {
     }
 }
 
+// What an interrupted copy or a stray file leaves: each refused with its reason, before the
+// loader maps it (a library cut short used to kill the process with SIGBUS at load).
+TEST(PluginLibraryTest, ADamagedLibraryIsRefusedBeforeItIsLoaded) {
+    TempFolder folder;
+    std::ifstream probe(ZENT_PROBE_PLUGIN, std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(probe)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), 4096u);
+    std::string foreignMachine = whole;
+    foreignMachine[18] = static_cast<char>(0x28);  // e_machine: ARM
+    std::string executable = whole;
+    executable[16] = 2;  // e_type: ET_EXEC
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"half", whole.substr(0, whole.size() / 2), "cut short"},
+        {"headers only", whole.substr(0, 64), "cut short"},
+        {"first bytes", whole.substr(0, 20), "too short"},
+        {"empty", "", "too short"},
+        {"foreign", foreignMachine, "another kind of processor"},
+        {"executable", executable, "not a shared library"},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path file = folder.path / ("lib" + std::string(c.name) + ".so");
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        try {
+            PluginLibrary library(file);
+            ADD_FAILURE() << c.name << " loaded";
+        } catch (const PluginLoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.name << ": " << e.what();
+        }
+    }
+    // The whole file still loads.
+    const std::filesystem::path file = folder.path / "libWhole.so";
+    std::ofstream(file, std::ios::binary) << whole;
+    EXPECT_NO_THROW(PluginLibrary{file});
+}
+
 }  // namespace
 }  // namespace zent::host

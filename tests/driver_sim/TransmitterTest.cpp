@@ -112,5 +112,46 @@ TEST(SpeakBeep, RecordsEachBeepInOrderWithoutTakingTime) {
     EXPECT_EQ(sim.NowMicros(), 0);
 }
 
+// A host that sends for months keeps only the latest transmissions and beeps; the numbers a
+// client polls /sim/sent with go on counting across what was dropped.
+TEST(IRSend, KeepsTheLatestTransmissionsNumberedFromTheStart) {
+    SimKavrin sim;
+    const std::string one = Pack("10");
+    const std::size_t sends = kSentLogCapacity + 25;
+    for (std::size_t i = 0; i < sends; ++i) {
+        ASSERT_EQ(sim.IRSend(one, 1, 100 + static_cast<std::int32_t>(i), 0), 1);
+        sim.SpeakBeep(1000 + static_cast<std::int32_t>(i), 1);
+    }
+    EXPECT_EQ(sim.Transmissions().size(), kSentLogCapacity);
+    EXPECT_EQ(sim.Transmissions().front().SlotMicros, 125);  // the first 25 are gone
+    EXPECT_EQ(sim.Beeps().size(), kSentLogCapacity);
+    EXPECT_EQ(sim.Beeps().back().FrequencyHz, 1000 + static_cast<std::int32_t>(sends) - 1);
+
+    const auto all = sim.TransmissionsAfter(0);
+    EXPECT_EQ(all.Total, sends);
+    EXPECT_EQ(all.FirstNumber, 26u);
+    EXPECT_EQ(all.Entries.size(), kSentLogCapacity);
+
+    const auto latest = sim.TransmissionsAfter(sends - 2);
+    EXPECT_EQ(latest.FirstNumber, sends - 1);
+    ASSERT_EQ(latest.Entries.size(), 2u);
+    EXPECT_EQ(latest.Entries[1].SlotMicros, 100 + static_cast<std::int32_t>(sends) - 1);
+
+    const auto none = sim.TransmissionsAfter(sends);
+    EXPECT_TRUE(none.Entries.empty());
+    EXPECT_EQ(none.Total, sends);
+}
+
+TEST(IRSend, NumbersStartAtOneWhenNothingWasDropped) {
+    SimKavrin sim;
+    EXPECT_TRUE(sim.TransmissionsAfter(0).Entries.empty());
+    sim.IRSend(Pack("10"), 1, 500, 0);
+    sim.IRSend(Pack("10"), 1, 600, 0);
+    const auto after = sim.TransmissionsAfter(1);
+    EXPECT_EQ(after.FirstNumber, 2u);
+    ASSERT_EQ(after.Entries.size(), 1u);
+    EXPECT_EQ(after.Entries[0].SlotMicros, 600);
+}
+
 }  // namespace
 }  // namespace zent::sim

@@ -56,6 +56,28 @@ TEST(HostActionTable, ABadActionChangesNeitherTableNorFile) {
     EXPECT_EQ(ReadWholeFile(table.File()), before);
 }
 
+// What is accepted must read back: every action the table takes is there after a restart,
+// and what the file could not give back (a comment, a blank line) is refused up front.
+TEST(HostActionTable, AcceptsOnlyActionsThatReadBack) {
+    const HostAction cases[] = {
+        {"#TV-on", "Amp-on"}, {" ", "Amp-on"}, {"TV-on", " \t"}, {"  ", "  "},
+        {"TV-on", "#Amp-on"}, {" TV-on", "Amp-on "}, {"Séjour", "Amp"},
+    };
+    fixture::TempFolder folder;
+    HostActionTable table(folder.Path() / kHostActionsFileName);
+    for (const HostAction& action : cases) {
+        if (ActionProblem(action)) {
+            EXPECT_THROW(table.Add(action), std::runtime_error) << action.InputEventID;
+        } else {
+            table.Add(action);
+        }
+    }
+    EXPECT_EQ(table.All().size(), 3u);  // the last three
+    HostActionTable again(table.File());
+    EXPECT_TRUE(again.Load().empty());
+    EXPECT_EQ(again.All(), table.All());
+}
+
 TEST(HostActionTable, AFileThatCannotBeReplacedKeepsTheTableAsItWas) {
     fixture::TempFolder folder;
     const auto file = folder.Path() / kHostActionsFileName;

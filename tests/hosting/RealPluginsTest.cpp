@@ -144,6 +144,66 @@ TEST_F(RealPlugins, TheEventTablePageListsTheInputEvents) {
     EXPECT_NE(post->body.find("<tr><th bordercolor=\"#000080\" bgcolor=\"#C0C0C0\"><th"), std::string::npos);
 }
 
+// A browser reads the page in the set its header names; names typed in UTF-8 showed as
+// mojibake when the page was labelled windows-1252.
+TEST_F(RealPlugins, TheEventTablePageNamesTheCharacterSetItsNamesAreIn) {
+    auto client = host->Client();
+    auto ascii = client.Get("/input");
+    ASSERT_TRUE(ascii);
+    EXPECT_EQ(ascii->get_header_value("Content-Type"), "text/html; charset=utf-8");
+    AddEvent(client, "plugin=input&id=E-1&name=S%C3%A9jour&protocol=SONY&command=Power");
+    auto utf8 = client.Get("/input");
+    ASSERT_TRUE(utf8);
+    EXPECT_EQ(utf8->get_header_value("Content-Type"), "text/html; charset=utf-8");
+    EXPECT_NE(utf8->body.find(">S\xC3\xA9jour<"), std::string::npos);
+    // A single byte that is no UTF-8 (an older page's e acute) keeps the single-byte set.
+    AddEvent(client, "plugin=input&id=E-2&name=Caf%E9&protocol=SONY&command=Power");
+    auto single = client.Get("/input");
+    ASSERT_TRUE(single);
+    EXPECT_EQ(single->get_header_value("Content-Type"), "text/html; charset=windows-1252");
+    EXPECT_NE(single->body.find(">Caf\xE9<"), std::string::npos);
+}
+
+// A database that takes no more writes (full, read-only, damaged: here its table is gone) is
+// a failure the route reports with the plug-in's own error, not a 200 that hides it.
+TEST_F(RealPlugins, AnEventTheDatabaseDoesNotTakeIsAFailureOfTheRoute) {
+    auto client = host->Client();
+    AddEvent(client, "plugin=input&id=E-1&name=First&protocol=SONY&command=Power");
+    {
+        events::Data database(folder.Path(), events::kInputDatabaseFile);
+        ASSERT_EQ(database.ExecuteSQLCommand("DROP TABLE colclsZentEvents"), 1);
+    }
+    auto add = client.Post("/host/events", "plugin=input&id=E-2&name=Second&protocol=SONY&command=Power", kForm);
+    ASSERT_TRUE(add);
+    EXPECT_EQ(add->status, 500) << add->body;
+    EXPECT_EQ(json::parse(add->body)["result"], 0);
+    EXPECT_FALSE(json::parse(add->body)["error"].get<std::string>().empty());
+
+    auto remove = client.Post("/host/events/delete", "plugin=input&id=E-1", kForm);
+    ASSERT_TRUE(remove);
+    EXPECT_EQ(remove->status, 500) << remove->body;
+    EXPECT_NE(json::parse(remove->body)["error"].get<std::string>().find("E-1"), std::string::npos)
+        << remove->body;
+}
+
+// The about boxes point at these addresses (they answered 404 with an empty body).
+TEST_F(RealPlugins, TheAddressesTheAboutBoxesNameAreServed) {
+    auto client = host->Client();
+    for (const char* progId : {"InputZent.Zent", "OutputZent.Zent"}) {
+        auto about = client.Get(std::string("/about/") + progId);
+        ASSERT_TRUE(about);
+        EXPECT_EQ(about->status, 200) << progId;
+        EXPECT_NE(about->body.find("running"), std::string::npos) << about->body;
+        EXPECT_NE(about->body.find("zent-support@zent.invalid"), std::string::npos) << about->body;
+    }
+    EXPECT_NE(client.Get("/about/InputZent.Zent")->body.find("1.3.34"), std::string::npos);
+    auto own = client.Get("/plugin/OutputZent.Zent");
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->status, 303);
+    EXPECT_EQ(own->get_header_value("Location"), "/output");
+    EXPECT_EQ(client.Get("/about/Other.Zent")->status, 404);
+}
+
 TEST_F(RealPlugins, ManyClientsAtOnceAreAllAnsweredOnTheUiThread) {
     const int good = testing::AskAtOnce(*host, 8, 200, [](bool output, const httplib::Response& page) {
         return page.body.rfind("<HTML>", 0) == 0 &&

@@ -141,6 +141,8 @@ TEST(InputPanelTest, TheMonitorLabelFollowsTheHost) {
     control.InputTerminate();
     control.InputStartMonitoring();
     EXPECT_EQ(control.StatusPanel().CtlPortStatus.Caption(), "UNAVAILABLE");
+    // Monitoring a port that is not open hears nothing: the label does not say YES beside it.
+    EXPECT_EQ(control.StatusPanel().RcvActivated.Caption(), "WAITING FOR PORT");
 }
 
 TEST(InputPanelTest, ColumnsAndResize) {

@@ -132,7 +132,7 @@ TEST_P(Form1BrokenConfiguration, ShowsTheErrorAndClosesWithoutWritingTheText) {
     const ui::testing::MsgBoxRecord& box = bench.ui.MessageBoxes()[0];
     EXPECT_EQ(box.prompt,
               "There is an error in the configuration file.\r\nThe application will be closed.\r\n"
-              "Please write to support@zent.example.org for support.");
+              "Please write to zent-support@zent.invalid for support.");
     EXPECT_EQ(box.icon, ui::MsgBoxIcon::Critical);
     EXPECT_EQ(bench.folder.ReadConfig(), before);
     EXPECT_TRUE(bench.sim.Beeps().empty());

@@ -209,6 +209,23 @@ TEST(Form1Help, AnOpenerThatCannotStartIsReported) {
     EXPECT_NE(bench.ui.MessageBoxes()[0].prompt.find("xdg-open"), std::string::npos);
 }
 
+// An opener that starts and then fails (no browser, or one that will not run as root) used to
+// leave the person with nothing: the window names what to open by hand.
+TEST(Form1Help, AnOpenerThatFailsLaterNamesWhatToOpen) {
+    ManagerBench bench;
+    Form1& form = bench.Open();
+    bench.ui.SetProgramsFailWith("xdg-open ended with status 3: no method available");
+    form.HelpContentMenu.UserClick();
+    form.WebPageMenu.UserClick();
+    ASSERT_EQ(bench.ui.MessageBoxes().size(), 2U);
+    const std::string help = (bench.folder.Path() / "help.html").string();
+    EXPECT_NE(bench.ui.MessageBoxes()[0].prompt.find("Open it yourself: " + help), std::string::npos)
+        << bench.ui.MessageBoxes()[0].prompt;
+    EXPECT_NE(bench.ui.MessageBoxes()[0].prompt.find("no method available"), std::string::npos);
+    EXPECT_NE(bench.ui.MessageBoxes()[1].prompt.find("Open it yourself: https://zent.example.org/"),
+              std::string::npos);
+}
+
 TEST(Form1Help, UpdatesAndAbout) {
     ManagerBench bench;
     Form1& form = bench.Open();
@@ -218,7 +235,7 @@ TEST(Form1Help, UpdatesAndAbout) {
     EXPECT_EQ(bench.ui.MessageBoxes()[0].prompt, "Not yet implemented");
     EXPECT_EQ(bench.ui.MessageBoxes()[1].prompt,
               "Zent Input Plugin for Halvane v1.3.34\r\nhttps://zent.example.org/\r\n"
-              "https://zent.example.org/remote-manager/\r\n mail to: support@zent.example.org");
+              "https://zent.example.org/remote-manager/\r\n mail to: zent-support@zent.invalid");
 }
 
 TEST(Form1Menus, CaptionsAccessKeysAndSeparators) {

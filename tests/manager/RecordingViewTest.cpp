@@ -189,6 +189,41 @@ TEST_F(BeepingRecording, NothingReceivedGivesTheLongLowBeep) {
     EXPECT_TRUE(form.Surface().Points().empty());
 }
 
+// Most machines cannot sound the beeps: the window itself says that it waits and that nothing
+// came, and the host is told around the blocking capture so it can show it and drop the
+// clicks made meanwhile.
+TEST_F(Recording, TheWindowSaysItWaitsAndThatNothingWasReceived) {
+    bench.sim.SetRecordTimeoutMicros(1000);
+    form.RecButton.UserClick();  // nobody presses a key
+    EXPECT_EQ(form.IRCommand.Caption(), "Nothing received");
+    EXPECT_EQ(bench.ui.BlockingWaits(), (std::vector<std::string>{"begin", "end"}));
+    // A key that comes clears the note.
+    bench.sim.SetRecordTimeoutMicros(sim::kDefaultRecordTimeoutMicros);
+    bench.Record(NecFrame(kNewNec));
+    EXPECT_NE(form.IRCommand.Caption(), "Nothing received");
+    EXPECT_EQ(bench.ui.BlockingWaits().size(), 4u);
+}
+
+// With its port not open a capture could only wait for its time-out: Record says why instead.
+TEST(RecordingWithoutAPort, IsRefusedWithItsReason) {
+    ManagerBench bench(QuietKeys());
+    for (std::int32_t port = 1; port <= 30; ++port) bench.sim.SetPortPresent(port, false);
+    bench.ui.AnswerMsgBox(ui::MsgBoxResult::Ok);  // "There is no COM port available"
+    Form1& form = bench.Open();
+    const std::size_t boxesBefore = bench.ui.MessageBoxes().size();
+    const std::int64_t before = bench.sim.NowMicros();
+    bench.ui.AnswerMsgBox(ui::MsgBoxResult::Ok);
+    form.RecButton.UserClick();
+    ASSERT_EQ(bench.ui.MessageBoxes().size(), boxesBefore + 1);
+    const std::string expected = "COM " + std::to_string(bench.engine.Settings.ComPort) + " is not open";
+    EXPECT_NE(bench.ui.MessageBoxes().back().prompt.find(expected), std::string::npos)
+        << bench.ui.MessageBoxes().back().prompt;
+    EXPECT_EQ(bench.ui.UnusedScript(), 0u);
+    EXPECT_EQ(bench.sim.NowMicros(), before) << "no capture waited";
+    EXPECT_TRUE(bench.ui.BlockingWaits().empty());
+    EXPECT_TRUE(form.RecButton.Enabled());
+}
+
 TEST_F(Recording, AShortBurstEndsQuietly) {
     bench.Record({5000, 1000, 560});  // 119 samples: 15 bytes, 45 with the silence after them
     EXPECT_EQ(bench.engine.Recording.Buffer.size(), 45U);

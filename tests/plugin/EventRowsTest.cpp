@@ -4,6 +4,7 @@
 
 #include "ConfigFixture.h"
 #include "zent/dbinit/EventDatabaseSetup.h"
+#include "zent/engine/ZentError.h"
 #include "zent/events/Data.h"
 #include "zent/events/EventTable.h"
 #include "zent/plugin/EventPanel.h"
@@ -171,6 +172,47 @@ TEST_F(EventRowsTest, DeleteWithoutADatabaseRemovesTheRowAndReturnsZero) {
     EXPECT_EQ(DeleteEvent(panel->ListView1, collection, data, "E1"), 0);
     EXPECT_EQ(panel->ListView1.ItemCount(), 0);
     EXPECT_EQ(collection.Item("EM-E1"), nullptr);
+}
+
+TEST(FittedColumnWidths, KeepTheProportionsAndFillTheRoom) {
+    const struct {
+        std::vector<int> widths;
+        int room;
+        std::vector<int> expected;
+    } cases[] = {
+        {{2000, 2500, 2500, 1000, 600, 1000}, 4800, {1000, 1250, 1250, 500, 300, 500}},
+        {{1000, 1000, 1000}, 6001, {2000, 2000, 2001}},        // the last takes what rounding leaves
+        {{1000, 100}, 1100, {1000, 300}},                      // never narrower than the floor
+        {{}, 5000, {}},
+        {{0, 0}, 5000, {0, 0}},                                // nothing to scale
+    };
+    for (const auto& c : cases) EXPECT_EQ(FittedColumnWidths(c.widths, c.room), c.expected) << c.room;
+}
+
+// A panel showed about 3.5 of its 6 columns: after the host sizes it, all fit.
+TEST_F(EventRowsTest, APanelResizeFitsEveryColumnIntoTheTable) {
+    SetEventColumns(panel->ListView1, std::vector<EventColumn>{{"A", 2000}, {"B", 2500}, {"C", 1000}});
+    panel->Resize(5000, 4000);
+    int total = 0;
+    for (int i = 1; i <= 3; ++i) total += panel->ListView1.Column(i).Width;
+    EXPECT_LE(total, panel->ListView1.Width());
+    EXPECT_GT(total, panel->ListView1.Width() - 400) << "the room is used";
+    EXPECT_NEAR(static_cast<double>(panel->ListView1.Column(2).Width) / panel->ListView1.Column(1).Width,
+                1.25, 0.01)
+        << "the proportions stay";
+}
+
+// A database that refuses the delete (here its table is gone) is a failure, never a 1: the
+// event would come back at the next start while the person was told it was deleted.
+TEST_F(EventRowsTest, ADeleteTheDatabaseRefusesIsAFailure) {
+    Store(tv);
+    ASSERT_EQ(data.objData->ExecuteSQLCommand("DROP TABLE colclsZentEvents"), 1);
+    try {
+        DeleteEvent(panel->ListView1, collection, data, "E1");
+        FAIL() << "a refused delete was answered as done";
+    } catch (const engine::ZentError& e) {
+        EXPECT_NE(std::string(e.what()).find("E1"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace

@@ -140,6 +140,22 @@ TEST(QtBoxes, InputBoxGivesTheTextOrEmptyOnCancel) {
     EXPECT_EQ(host.InputBox("ProcDelay", "Calibration", "100"), "");
 }
 
+// A watched program's failure comes back on the UI thread with its status and last word.
+TEST(QtPrograms, AWatchedProgramThatFailsIsReportedAndOneThatSucceedsIsNot) {
+    QtUiHost host;
+    std::vector<std::string> failures;
+    auto note = [&](const std::string& reason) { failures.push_back(reason); };
+    ASSERT_TRUE(host.StartProgramWatched("sh", {"-c", "echo no browser found >&2; exit 3"}, note));
+    ASSERT_TRUE(host.StartProgramWatched("true", {}, note));
+    EXPECT_FALSE(host.StartProgramWatched("/nonexistent/opener", {}, note));
+    for (int i = 0; i < 200 && failures.empty(); ++i) {
+        QTest::qWait(10);
+    }
+    QTest::qWait(50);  // the successful one has ended too
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0], "sh ended with status 3: no browser found");
+}
+
 TEST(QtTimers, ATimerControlTicksThroughQTimerUntilItDisablesItself) {
     QtUiHost host;
     UserControl panel(host, "Zent");

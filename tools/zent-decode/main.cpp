@@ -349,7 +349,7 @@ int Run(const std::vector<std::string>& args) {
     Options options;
     const std::string error = ParseArguments(args, options);
     if (!error.empty()) {
-        std::cerr << "zent-decode: " << error << "\n" << kUsage;
+        zent::tools::TellUsageProblem("zent-decode", error);
         return kExitBadInput;
     }
     if (options.Help) {

@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
     return zent::tools::AtToolBoundary("zent-send", kExitNotSent, [&] {
         const Parsed parsed = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
         if (!parsed.Ok) {
-            std::cerr << "zent-send: " << parsed.Error << "\n" << "Try 'zent-send --help'.\n";
+            zent::tools::TellUsageProblem("zent-send", parsed.Error);
             return kExitUsage;
         }
         if (parsed.Ok->Help) {

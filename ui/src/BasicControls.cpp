@@ -1,5 +1,6 @@
 #include "zent/ui/BasicControls.h"
 
+#include "zent/ui/Container.h"
 #include "zent/ui/Twips.h"
 
 namespace zent::ui {
@@ -42,6 +43,22 @@ bool CommandButton::UserClick() {
     if (OnClick) OnClick();
     return true;
 }
+
+namespace {
+
+bool PressButton(Container& form, bool (CommandButton::*marked)() const) {
+    for (const auto& control : form.Controls()) {
+        auto* button = dynamic_cast<CommandButton*>(control.get());
+        if (button != nullptr && (button->*marked)() && button->CanTakeUserInput())
+            return button->UserClick();
+    }
+    return false;
+}
+
+}  // namespace
+
+bool PressDefaultButton(Container& form) { return PressButton(form, &CommandButton::Default); }
+bool PressCancelButton(Container& form) { return PressButton(form, &CommandButton::Cancel); }
 
 Frame::Frame(ControlKey key, Container& owner, std::string name, int index)
     : CaptionedControl(key, owner, std::move(name), index, kButtonFace, kButtonText) {}

@@ -52,6 +52,16 @@ void ListView::AddColumn(std::string text, int widthTwips) {
     NotifyChanged();
 }
 
+void ListView::SetColumnWidths(const std::vector<int>& widthsTwips) {
+    if (widthsTwips.size() != m_columns.now.size())
+        throw InvalidPropertyValue(Name() + ": not one width for each column");
+    for (int width : widthsTwips)
+        if (width < 0) throw InvalidPropertyValue(Name() + ": column width below 0");
+    Touch();
+    for (std::size_t i = 0; i < widthsTwips.size(); ++i) m_columns.now[i].Width = widthsTwips[i];
+    NotifyChanged();
+}
+
 void ListView::ClearColumns() {
     Touch();
     m_columns.now.clear();

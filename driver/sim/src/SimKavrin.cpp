@@ -20,6 +20,17 @@ void SimKavrin::State::Log(const char* name, std::int32_t value) {
     LineLog.push_back({name, value});
 }
 
+void SimKavrin::State::KeepSent(Transmission sent) {
+    if (Transmissions.size() == kSentLogCapacity) Transmissions.pop_front();
+    Transmissions.push_back(std::move(sent));
+    ++TransmissionTotal;
+}
+
+void SimKavrin::State::KeepBeep(Beep beep) {
+    if (Beeps.size() == kSentLogCapacity) Beeps.pop_front();
+    Beeps.push_back(beep);
+}
+
 void SimKavrin::State::Elapse(std::unique_lock<std::mutex>& lock, std::int64_t micros) {
     if (micros <= 0) return;
     if (!Clock.RealTime()) {

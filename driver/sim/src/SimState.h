@@ -26,8 +26,9 @@ struct SimKavrin::State {
     std::int32_t Mode = driver::kModeInfrared;
     std::deque<LineCall> LineLog;
     ZonboInterface Zonbo;
-    std::vector<Transmission> Transmissions;
-    std::vector<Beep> Beeps;
+    std::deque<Transmission> Transmissions;  // the latest kSentLogCapacity
+    std::uint64_t TransmissionTotal = 0;
+    std::deque<Beep> Beeps;                  // the latest kSentLogCapacity
 
     InfraredAir Air;
     EdgeJitter Jitter{kDefaultJitterSeed, kDefaultJitterMicros};
@@ -37,6 +38,8 @@ struct SimKavrin::State {
     std::int64_t RecordTimeoutMicros = kDefaultRecordTimeoutMicros;
 
     void Log(const char* name, std::int32_t value);
+    void KeepSent(Transmission sent);
+    void KeepBeep(Beep beep);
     // Lets the time pass: at once in virtual time; in real time by sleeping with the lock
     // released (it is held again on return).
     void Elapse(std::unique_lock<std::mutex>& lock, std::int64_t micros);

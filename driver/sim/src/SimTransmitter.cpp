@@ -1,5 +1,7 @@
 // The transmitter and the speaker: IRSend and SpeakBeep are logged; IRSend takes the time of
 // its slots and, with loopback on, echoes its marks into the air.
+#include <algorithm>
+
 #include "SignalMarks.h"
 #include "SimState.h"
 
@@ -7,12 +9,25 @@ namespace zent::sim {
 
 std::vector<Transmission> SimKavrin::Transmissions() const {
     std::lock_guard lock(m_state->Mutex);
-    return m_state->Transmissions;
+    return {m_state->Transmissions.begin(), m_state->Transmissions.end()};
+}
+
+SimKavrin::NumberedTransmissions SimKavrin::TransmissionsAfter(std::uint64_t after) const {
+    std::lock_guard lock(m_state->Mutex);
+    const auto& kept = m_state->Transmissions;
+    NumberedTransmissions result;
+    result.Total = m_state->TransmissionTotal;
+    const std::uint64_t oldest = result.Total - kept.size() + 1;
+    result.FirstNumber = std::max(oldest, after + 1);
+    if (result.FirstNumber > result.Total) return result;
+    result.Entries.assign(kept.begin() + static_cast<std::ptrdiff_t>(result.FirstNumber - oldest),
+                          kept.end());
+    return result;
 }
 
 std::vector<Beep> SimKavrin::Beeps() const {
     std::lock_guard lock(m_state->Mutex);
-    return m_state->Beeps;
+    return {m_state->Beeps.begin(), m_state->Beeps.end()};
 }
 
 void SimKavrin::SetLoopback(bool on) {
@@ -38,7 +53,7 @@ std::int32_t SimKavrin::IRSend(const std::string& bytes, std::int32_t byteCount,
             m_state->PutMarks(MarksFromDurations(MarkSpaceDurations(sent), start));
         }
     }
-    m_state->Transmissions.push_back(std::move(sent));
+    m_state->KeepSent(std::move(sent));
     m_state->Elapse(lock, micros);
     return 1;
 }
@@ -46,7 +61,7 @@ std::int32_t SimKavrin::IRSend(const std::string& bytes, std::int32_t byteCount,
 std::int32_t SimKavrin::SpeakBeep(std::int32_t frequencyHz, std::int32_t durationMs) {
     if (frequencyHz <= 0 || durationMs < 0) return 0;
     std::lock_guard lock(m_state->Mutex);
-    m_state->Beeps.push_back({frequencyHz, durationMs});
+    m_state->KeepBeep({frequencyHz, durationMs});
     return 1;
 }
 

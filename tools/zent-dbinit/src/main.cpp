@@ -6,6 +6,7 @@
 
 #include "zent/dbinit/EventDatabaseSetup.h"
 #include "zent/tools/ToolBoundary.h"
+#include "zent/tools/ToolBoundary.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ int Run(int argc, char** argv) {
     }
     // An option is never taken for a file name: "--hlep" must not create a database.
     if (argc != 2 || argument.empty() || argument.front() == '-') {
-        std::cerr << kUsage;
+        zent::tools::TellUsageProblem("zent-dbinit", argc != 2 ? "give one database file"
+                                                               : "unknown option " + std::string(argument));
         return 2;
     }
     const std::filesystem::path file = argv[1];

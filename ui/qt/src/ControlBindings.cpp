@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "ControlBinding.h"
+#include "ElidingLabel.h"
 #include "DrawingPainter.h"
 #include "ListViewBinding.h"
 #include "QtConvert.h"
@@ -35,13 +36,13 @@ protected:
     W* m_view;
 };
 
-class LabelBinding : public Binding<Label, QLabel> {
+class LabelBinding : public Binding<Label, ElidingLabel> {
 public:
     using Binding::Binding;
     void SyncKind() override {
-        m_view->setText(WithoutAccessKeyMarks(m_model.Caption()));
         m_view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         m_view->setWordWrap(true);
+        m_view->SetCaption(WithoutAccessKeyMarks(m_model.Caption()), ToQt(m_model.ToolTipText()));
     }
 };
 
@@ -229,7 +230,8 @@ std::unique_ptr<ControlBinding> BindControl(Control& control, QWidget* parent,
                                             ParentWidgetOf parentOf) {
     auto& p = parentOf;
     switch (control.Kind()) {
-    case ControlKind::Label: return Bind<LabelBinding, QLabel, Label>(control, new QLabel(parent), p);
+    case ControlKind::Label:
+        return Bind<LabelBinding, ElidingLabel, Label>(control, new ElidingLabel(parent), p);
     case ControlKind::TextBox:
         return Bind<TextBoxBinding, QLineEdit, TextBox>(control, new QLineEdit(parent), p);
     case ControlKind::CheckBox:

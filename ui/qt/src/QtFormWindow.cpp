@@ -1,6 +1,9 @@
 #include "zent/ui/qt/QtFormWindow.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+
+#include "zent/ui/BasicControls.h"
 
 #include "MenuBinding.h"
 #include "QtConvert.h"
@@ -53,6 +56,22 @@ void QtFormWindow::closeEvent(QCloseEvent* event) {
     // The model decides: unloading hides the window through the host.
     event->ignore();
     if (m_form != nullptr) Guarded("close box", [this] { m_form->Unload(); });
+}
+
+void QtFormWindow::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    const bool escape = key == Qt::Key_Escape;
+    if (m_form == nullptr || (!enter && !escape) || event->modifiers() & ~Qt::KeypadModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    bool pressed = false;
+    Guarded(enter ? "Enter" : "Escape", [&] {
+        pressed = enter ? PressDefaultButton(*m_form) : PressCancelButton(*m_form);
+    });
+    if (pressed) event->accept();
+    else QWidget::keyPressEvent(event);
 }
 
 }  // namespace zent::ui::qt

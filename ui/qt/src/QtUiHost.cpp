@@ -1,5 +1,6 @@
 #include "zent/ui/qt/QtUiHost.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -11,10 +12,19 @@
 #include "MenuBinding.h"
 #include "QtConvert.h"
 #include "QtGuard.h"
+#include "WindowPlacement.h"
 
 namespace zent::ui::qt {
 
 namespace {
+
+constexpr const char* kPlacedProperty = "zentPlaced";
+// How long a program may take to start before it counts as not started.
+constexpr int kStartWaitMs = 5000;
+constexpr int kMostReasonChars = 200;
+
+// A title bar's buttons and margins beside its text.
+constexpr int kTitleBarExtraPixels = 140;
 
 QMessageBox::Icon ToQtIcon(MsgBoxIcon icon) {
     switch (icon) {
@@ -26,6 +36,26 @@ QMessageBox::Icon ToQtIcon(MsgBoxIcon icon) {
     }
     return QMessageBox::NoIcon;
 }
+
+// Eats what a person did with mouse and keyboard while it is installed.
+class InputDropper : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
 
 }  // namespace
 
@@ -42,7 +72,8 @@ QtUiHost::~QtUiHost() {
 
 MsgBoxResult QtUiHost::MsgBox(const std::string& prompt, MsgBoxButtons buttons, MsgBoxIcon icon,
                               const std::string& title) {
-    QMessageBox box(ToQtIcon(icon), ToQt(title.empty() ? m_title : title), ToQtLines(prompt));
+    QMessageBox box(ToQtIcon(icon), ToQt(title.empty() ? m_title : title), ToQtLines(prompt),
+                    QMessageBox::NoButton, OwnerFor(nullptr));
     const bool yesNo = buttons == MsgBoxButtons::YesNo;
     const QMessageBox::StandardButtons offered =
         yesNo ? (QMessageBox::Yes | QMessageBox::No)
@@ -65,17 +96,53 @@ MsgBoxResult QtUiHost::MsgBox(const std::string& prompt, MsgBoxButtons buttons, 
 
 std::string QtUiHost::InputBox(const std::string& prompt, const std::string& title,
                                const std::string& defaultText) {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(nullptr, ToQt(title.empty() ? m_title : title), ToQtLines(prompt),
-                              QLineEdit::Normal, ToQt(defaultText), &ok);
-    return ok ? FromQt(text) : std::string();
+    QInputDialog dialog(OwnerFor(nullptr));
+    const QString caption = ToQt(title.empty() ? m_title : title);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(ToQtLines(prompt));
+    dialog.setTextValue(ToQt(defaultText));
+    // Wide enough for its whole title: a window manager cuts a long one in the middle.
+    dialog.setMinimumWidth(dialog.fontMetrics().horizontalAdvance(caption) + kTitleBarExtraPixels);
+    if (dialog.exec() != QDialog::Accepted) return std::string();
+    return FromQt(dialog.textValue());
 }
 
 bool QtUiHost::StartProgram(const std::string& program, const std::vector<std::string>& arguments) {
     QStringList list;
     for (const auto& argument : arguments) list << ToQt(argument);
     return QProcess::startDetached(ToQt(program), list);
+}
+
+bool QtUiHost::StartProgramWatched(const std::string& program,
+                                   const std::vector<std::string>& arguments,
+                                   std::function<void(const std::string&)> onFailure) {
+    QStringList list;
+    for (const auto& argument : arguments) list << ToQt(argument);
+    // Not parented: a program still running when the host goes keeps running.
+    auto* process = new QProcess();
+    process->setProgram(ToQt(program));
+    process->setArguments(list);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, program, onFailure](int exitCode, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if (status == QProcess::NormalExit && exitCode == 0) return;
+                         std::string reason =
+                             status == QProcess::NormalExit
+                                 ? program + " ended with status " + std::to_string(exitCode)
+                                 : program + " stopped";
+                         // The program's own last word says most: "no browser", "not as root".
+                         const QString said = QString::fromLocal8Bit(process->readAllStandardError()).trimmed();
+                         if (!said.isEmpty())
+                             reason += ": " + FromQt(said.section('\n', -1).left(kMostReasonChars));
+                         if (onFailure) Guarded("program watch", [&] { onFailure(reason); });
+                     });
+    process->start();
+    if (!process->waitForStarted(kStartWaitMs)) {
+        delete process;
+        return false;
+    }
+    return true;
 }
 
 int QtUiHost::StartTimer(int intervalMs, std::function<void()> tick) {
@@ -98,6 +165,24 @@ void QtUiHost::StopTimer(int id) {
         found->second->deleteLater();
     }
     m_timers.erase(found);
+}
+
+void QtUiHost::BeginBlockingWait() {
+    if (m_blockingWaits++ > 0) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // What the form changed just before (a status text) is painted before the thread blocks.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QtUiHost::EndBlockingWait() {
+    if (m_blockingWaits == 0 || --m_blockingWaits > 0) return;
+    // The clicks and keys queued while the thread was blocked are read now and dropped.
+    InputDropper dropper;
+    qApp->installEventFilter(&dropper);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    qApp->removeEventFilter(&dropper);
+    QApplication::restoreOverrideCursor();
 }
 
 QWidget* QtUiHost::ClientWidgetOf(const Container& owner) const {
@@ -140,6 +225,15 @@ QtFormWindow& QtUiHost::EnsureWindow(Form& form) {
     return *window;
 }
 
+QWidget* QtUiHost::OwnerFor(const Form* showing) const {
+    for (auto it = m_modalStack.rbegin(); it != m_modalStack.rend(); ++it) {
+        if (*it == showing) continue;
+        QtFormWindow* window = WindowOf(**it);
+        if (window != nullptr && window->isVisible()) return window;
+    }
+    return m_ownerWindow.data();
+}
+
 void QtUiHost::ShowWindow(Form& form) {
     QtFormWindow& window = EnsureWindow(form);
     const Qt::WindowModality modality =
@@ -150,6 +244,13 @@ void QtUiHost::ShowWindow(Form& form) {
         window.setWindowModality(modality);
     }
     window.Sync();
+    // Placed once, when it first opens; afterwards it stays where the person left it (a
+    // moved window keeps its place when it is shown again).
+    if (!window.property(kPlacedProperty).toBool()) {
+        if (form.Left() == 0 && form.Top() == 0) PlaceOver(window, OwnerFor(&form));
+        else KeepOnScreen(window);
+        window.setProperty(kPlacedProperty, true);
+    }
     window.show();
     // The offscreen platform has no stacking order and says so on every raise.
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) window.raise();
@@ -171,7 +272,9 @@ void QtUiHost::RunModal(Form& form) {
     ShowWindow(form);
     QEventLoop loop;
     m_loops[&form] = &loop;
+    m_modalStack.push_back(&form);
     if (form.InModalSession()) loop.exec();
+    std::erase(m_modalStack, &form);
     m_loops.erase(&form);
 }
 

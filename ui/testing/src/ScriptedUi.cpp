@@ -71,6 +71,14 @@ bool ScriptedUi::StartProgram(const std::string& program,
     return m_programsStart;
 }
 
+bool ScriptedUi::StartProgramWatched(const std::string& program,
+                                     const std::vector<std::string>& arguments,
+                                     std::function<void(const std::string&)> onFailure) {
+    if (!StartProgram(program, arguments)) return false;
+    if (!m_programsFailWith.empty() && onFailure) onFailure(m_programsFailWith);
+    return true;
+}
+
 int ScriptedUi::StartTimer(int intervalMs, std::function<void()> tick) {
     m_timers[++m_lastTimerId] = {intervalMs, std::move(tick)};
     return m_lastTimerId;

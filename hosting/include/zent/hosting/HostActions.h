@@ -19,8 +19,9 @@ struct HostAction {
     bool operator==(const HostAction&) const = default;
 };
 
-// Why an action cannot be kept: empty, or holding a tab or a line break (the file's own
-// separators). nullopt when it is fine.
+// Why an action cannot be kept: empty, only spaces, holding a tab or a line break (the file's
+// own separators), or an input event ID starting with # (the file would read it as a
+// comment). nullopt when it is fine.
 std::optional<std::string> ActionProblem(const HostAction& action);
 
 struct ParsedActions {

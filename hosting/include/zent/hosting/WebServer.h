@@ -39,6 +39,7 @@ struct HostServices {
     HostActionTable& Actions;
     EditorAnswers& Answers;
     sim::SimKavrin* Sim = nullptr;  // the virtual remote is served only with the simulator
+    std::filesystem::path DataFolder;    // the plug-ins' data folder, where tovrel.cfg lies
 };
 
 class WebServer {

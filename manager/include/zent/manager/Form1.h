@@ -32,6 +32,9 @@ namespace zent::manager {
 
 struct JudgedCapture;
 
+// The size button's caption: it shrinks the full window ("-") and enlarges the compact one ("+").
+inline const char* SizeButtonCaption(bool fullSize) { return fullSize ? "-" : "+"; }
+
 // Full-size and compact window sizes, in twips.
 inline constexpr int kFullWidth = 8385;
 inline constexpr int kFullHeight = 4875;
@@ -84,6 +87,9 @@ private:
     engine::ZentMod& m_engine;
     const ManagerSettings m_settings;
     bool m_windowFullSize = true;
+    // Whether the port the settings name opened the last time the window tried it: a capture
+    // on a port that is not open would only wait for its time-out.
+    bool m_portOpen = false;
     // Set when the opening found the configuration broken: the window then closes without
     // writing that text back.
     bool m_configurationBroken = false;
@@ -212,6 +218,8 @@ private:
 
     // Recording view (Form1Recording.cpp).
     void ClearDecodedFields();
+    // Refuses with its reason (and true) when nothing can be recorded now.
+    bool RefuseRecording();
     void ShowFamily(std::int16_t family);
     void ShowRuns(const std::vector<std::int16_t>& marks, const std::vector<std::int16_t>& spaces);
     void ShowVerdict(const JudgedCapture& judged);

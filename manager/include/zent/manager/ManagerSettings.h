@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "zent/host/SupportAddress.h"
+
 namespace zent::manager {
 
 struct ManagerSettings {
     // Major, minor and revision of the input plug-in library.
     std::string VersionText = "1.3.34";
-    std::string SupportAddress = "support@zent.example.org";
+    std::string SupportAddress{host::kSupportAddress};
     // The two addresses of the about box and the "Web Page" entry's page.
     std::string HomeAddress = "https://zent.example.org/";
     std::string ManagerPageAddress = "https://zent.example.org/remote-manager/";

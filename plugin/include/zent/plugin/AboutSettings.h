@@ -6,9 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "zent/host/SupportAddress.h"
+
 namespace zent::plugin {
 
-inline constexpr std::string_view kSupportAddress = "zent-support@zent.invalid";
+inline constexpr std::string_view kSupportAddress = host::kSupportAddress;
 // The host's page about a plug-in: host address + this + ProgID.
 inline constexpr std::string_view kAboutPagePath = "/about/";
 // The plug-in's own page (its web remote or event table): host address + this + ProgID.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 #include <string>
 
 #include "zent/events/clsZentEvent.h"
@@ -21,6 +22,14 @@ struct EventColumn {
 
 // Clears the column headers and adds these, in order.
 void SetEventColumns(ui::ListView& table, std::span<const EventColumn> columns);
+
+// Widths in the same proportions that add up to room (each at least kNarrowestColumnTwips),
+// the last column taking what rounding leaves.
+inline constexpr int kNarrowestColumnTwips = 300;
+std::vector<int> FittedColumnWidths(const std::vector<int>& widths, int room);
+// The table's columns fitted to its width less its border and scroll bar, so that a panel
+// shows every column without scrolling.
+void FitEventColumns(ui::ListView& table);
 
 // The first row whose sub-item 5 is the event ID; nullptr when none.
 ui::ListItem* FindEventRow(const ui::ListView& table, const std::string& eventID);
@@ -50,8 +59,9 @@ void SetSelectedEventEnabled(ui::ListView& table, events::colclsZentEvents& coll
 
 // The delete member's steps, each done even when an earlier one failed: the event's row
 // leaves the table and its record the collection; then the database row of the listed
-// record's ID is deleted. 0 when the database cannot be reached, else 1 (a failed delete
-// included).
+// record's ID is deleted. 0 when the database cannot be reached, else 1. A delete that the
+// database refuses throws (the member reports it and gives 0): answered 1, the event had come
+// back at the next start while the person was told it was gone.
 std::int32_t DeleteEvent(ui::ListView& table, events::colclsZentEvents& collection,
                          events::modData& data, const std::string& eventID);
 

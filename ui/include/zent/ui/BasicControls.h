@@ -49,8 +49,23 @@ public:
     // What a person does: press the button. Runs OnClick.
     bool UserClick();
 
+    // The dialog keys: Enter in the form presses its default button, Escape its cancel button.
+    bool Default() const { return m_default; }
+    void SetDefault(bool on) { m_default = on; }
+    bool Cancel() const { return m_cancel; }
+    void SetCancel(bool on) { m_cancel = on; }
+
     std::function<void()> OnClick;
+
+private:
+    bool m_default = false;
+    bool m_cancel = false;
 };
+
+// Presses the form's default (Enter) or cancel (Escape) button as a person would; false when
+// the container has none that takes input now.
+bool PressDefaultButton(Container& form);
+bool PressCancelButton(Container& form);
 
 // A frame groups controls under a caption; an empty caption draws the border alone.
 class Frame : public CaptionedControl {

@@ -72,6 +72,9 @@ public:
     void ClearColumns();
     int ColumnCount() const;
     const ColumnHeader& Column(int i) const;  // 1-based; ElementNotFound out of range
+    // All the columns' widths at once (one change for the view), in column order; a count that
+    // is not the column count, or a width below 0, is an InvalidPropertyValue.
+    void SetColumnWidths(const std::vector<int>& widthsTwips);
 
     // --- items ---
     // Adds a row at the end. A non-empty key that another row has throws DuplicateKey and

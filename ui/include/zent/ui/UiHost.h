@@ -40,11 +40,27 @@ public:
     // Returns whether it could be started.
     virtual bool StartProgram(const std::string& program,
                               const std::vector<std::string>& arguments) = 0;
+    // The same, and onFailure(reason) called later on this thread when the program ends with
+    // a failure (a desktop opener that found nothing to open with). Hosts that cannot watch a
+    // program only start it.
+    virtual bool StartProgramWatched(const std::string& program,
+                                     const std::vector<std::string>& arguments,
+                                     std::function<void(const std::string& reason)> onFailure) {
+        (void)onFailure;
+        return StartProgram(program, arguments);
+    }
 
     // Calls tick about every interval milliseconds until stopped; ids are above 0. Timer
     // controls use these; forms rarely need them directly.
     virtual int StartTimer(int intervalMs, std::function<void()> tick) = 0;
     virtual void StopTimer(int id) = 0;
+
+    // Around a call that blocks the program's one thread (a capture that waits for a key
+    // press): Begin shows that the program waits (a busy pointer) and paints what changed
+    // before it; End takes the pointer back and drops the clicks and keys given meanwhile,
+    // which would otherwise run once the call returns. Each Begin is matched by one End.
+    virtual void BeginBlockingWait() {}
+    virtual void EndBlockingWait() {}
 
     // Shows menu's entries as a pop-up at a position in twips in owner's client area (or at
     // the mouse pointer when none is given) and returns after the choice (whose OnClick ran)

@@ -90,6 +90,9 @@ inline constexpr std::size_t kLargestCaptureBytes = driver::kLargestCaptureBytes
 inline constexpr std::int64_t kMostHeldFrames = 100'000;
 // The line log keeps this many of the latest calls (the monitor reads DCD every 2 ms).
 inline constexpr std::size_t kLineLogCapacity = 100'000;
+// The transmitter and the speaker keep this many of their latest entries, so a host that
+// sends for months does not grow; the numbering goes on counting.
+inline constexpr std::size_t kSentLogCapacity = 1'000;
 
 // The byte the Zonbo interface answers to "P" for a zone (ASCII '0' + zone, '0' for none);
 // CheckZone takes the byte value read after "P" and turns this code back into the zone.
@@ -118,7 +121,16 @@ public:
 
     std::vector<LineCall> LineLog() const;
     void ClearLineLog();
+    // The kept transmissions (the latest kSentLogCapacity), oldest first.
     std::vector<Transmission> Transmissions() const;
+    // Transmissions numbered 1, 2, ... since the start: those kept whose number is above
+    // after, oldest first, and the number of the first of them.
+    struct NumberedTransmissions {
+        std::uint64_t FirstNumber = 0;
+        std::uint64_t Total = 0;  // every transmission so far
+        std::vector<Transmission> Entries;
+    };
+    NumberedTransmissions TransmissionsAfter(std::uint64_t after) const;
     std::vector<Beep> Beeps() const;
     std::int32_t Mode() const;
 

@@ -30,3 +30,18 @@ int AtToolBoundary(std::string_view tool, int failureExit, Work&& work) noexcept
 }
 
 }  // namespace zent::tools
+
+namespace zent::tools {
+
+// A wrong command line: the reason, and one line saying where the whole usage is (the usage
+// itself would bury the reason).
+inline void TellUsageProblem(std::string_view tool, std::string_view reason) noexcept {
+    TellFailure(tool, reason);
+    try {
+        std::cerr << "Try '" << tool << " --help' for the whole command line.\n";
+    } catch (...) {
+        // As above.
+    }
+}
+
+}  // namespace zent::tools

@@ -68,6 +68,8 @@ public:
     // The entry (by menu name) chosen at the next pop-up menu; "" dismisses it.
     void ChoosePopupEntry(std::string menuName) { m_popupChoices.push_back(std::move(menuName)); }
     void SetProgramsStart(bool start) { m_programsStart = start; }
+    // Watched programs that start then end with this failure (empty: they succeed).
+    void SetProgramsFailWith(std::string reason) { m_programsFailWith = std::move(reason); }
 
     // --- what happened ---
     const std::vector<MsgBoxRecord>& MessageBoxes() const { return m_msgBoxes; }
@@ -77,6 +79,8 @@ public:
     // Names of the forms shown modally, in the order they were shown.
     const std::vector<std::string>& ModalShows() const { return m_modalShows; }
     const std::vector<std::string>& Problems() const { return m_problems; }
+    // "begin" and "end" for each blocking wait, in order.
+    const std::vector<std::string>& BlockingWaits() const { return m_blockingWaits; }
     // Scripted answers and actions not used yet.
     size_t UnusedScript() const;
 
@@ -98,6 +102,10 @@ public:
                          const std::string& defaultText) override;
     bool StartProgram(const std::string& program,
                       const std::vector<std::string>& arguments) override;
+    bool StartProgramWatched(const std::string& program, const std::vector<std::string>& arguments,
+                             std::function<void(const std::string&)> onFailure) override;
+    void BeginBlockingWait() override { m_blockingWaits.push_back("begin"); }
+    void EndBlockingWait() override { m_blockingWaits.push_back("end"); }
     int StartTimer(int intervalMs, std::function<void()> tick) override;
     void StopTimer(int id) override;
     void PopupMenu(Container& owner, Menu& menu,
@@ -119,6 +127,7 @@ private:
     std::map<std::string, std::deque<FormAction>> m_modalActions;
     std::deque<std::string> m_popupChoices;
     bool m_programsStart = true;
+    std::string m_programsFailWith;
 
     std::vector<MsgBoxRecord> m_msgBoxes;
     std::vector<InputBoxRecord> m_inputBoxes;
@@ -126,6 +135,7 @@ private:
     std::vector<PopupRecord> m_popups;
     std::vector<std::string> m_modalShows;
     std::vector<std::string> m_problems;
+    std::vector<std::string> m_blockingWaits;
 
     std::vector<Form*> m_shownForms;
     std::map<int, HostTimer> m_timers;

@@ -1,0 +1,170 @@
+// lircd.conf remotes as protocol sections: the values chosen for each kind, and what cannot
+// be expressed.
+#include <gtest/gtest.h>
+
+#include "ImportBench.h"
+#include "zent/formats/LircdToSection.h"
+#include "zent/formats/SlotFit.h"
+
+namespace zent::formats::testing {
+namespace {
+
+LircdRemote RemoteOf(const std::string& text) {
+    const LircdParse parsed = ParseLircdConf(text);
+    EXPECT_TRUE(parsed.Ok) << parsed.Error;
+    return parsed.Ok ? parsed.Remotes.front() : LircdRemote{};
+}
+
+SectionPlan PlanOf(const std::string& file) {
+    const PlanResult result = ConvertLircdRemote(RemoteOf(Fixture(file)));
+    EXPECT_TRUE(result.Plan.has_value()) << result.Refusal;
+    return result.Plan.value_or(SectionPlan{});
+}
+
+bool Decided(const SectionPlan& plan, const std::string& part) {
+    for (const std::string& d : plan.Decisions)
+        if (d.find(part) != std::string::npos) return true;
+    return false;
+}
+
+TEST(LircdToSectionTest, NecLikeWithARepeatCode) {
+    const SectionPlan plan = PlanOf("nec32.conf");
+    const engine::ProtocolDefinition& s = plan.Section;
+    EXPECT_EQ(s.Name, "LivingTV");
+    EXPECT_EQ(s.Gproto, 0);
+    // 9000/16, 4500/8, 560, 1690/3 and the repeat code's 9000/16, 2250/4: 562 fits best.
+    EXPECT_EQ(s.SendPls, 562);
+    EXPECT_EQ(s.BitG, std::string(16, '1') + std::string(8, '0'));
+    EXPECT_EQ(s.Bit0, "10");
+    EXPECT_EQ(s.Bit1, "1000");
+    // The repeat code after each frame: REPEAT 0, GREPEAT the gap the 108 ms period leaves.
+    EXPECT_EQ(s.Repeat, 0);
+    EXPECT_EQ(s.GRepeat, 71);
+    EXPECT_EQ(plan.Family, 0);
+    EXPECT_EQ(plan.Commands.front(), (ImportedCommand{"KEY_POWER", "00100000110111110001000011101111"}));
+}
+
+TEST(LircdToSectionTest, SonyLikeKeepsItsPatternsAndRepeatsTheWholeFrame) {
+    const SectionPlan plan = PlanOf("sony20.conf");
+    const engine::ProtocolDefinition& s = plan.Section;
+    EXPECT_EQ(s.Gproto, 1);
+    EXPECT_EQ(s.SendPls, 600);
+    EXPECT_EQ(s.BitG, "11110");
+    EXPECT_EQ(s.Bit0, "10");
+    EXPECT_EQ(s.Bit1, "110");
+    EXPECT_EQ(s.Repeat, 75);   // 45 ms
+    EXPECT_EQ(s.GRepeat, 75);  // with the lead-in
+    EXPECT_EQ(plan.Family, 1);
+    EXPECT_EQ(plan.Commands.front(), (ImportedCommand{"KEY_POWER", "10101000101101000111"}));
+    EXPECT_TRUE(Decided(plan, "the receive monitor ignores 20-bit SONY codes"));
+}
+
+TEST(LircdToSectionTest, Rc5WithItsStartBitAndTheToggleCleared) {
+    const SectionPlan plan = PlanOf("rc5.conf");
+    const engine::ProtocolDefinition& s = plan.Section;
+    EXPECT_EQ(s.Gproto, 2);
+    EXPECT_EQ(s.SendPls, 889);
+    EXPECT_EQ(s.BitG, "0");
+    EXPECT_EQ(s.Bit0, "10");
+    EXPECT_EQ(s.Bit1, "01");
+    EXPECT_EQ(s.Repeat, 101);  // 113.8 ms from frame to frame
+    EXPECT_EQ(s.GRepeat, 0);
+    ASSERT_EQ(plan.Commands.size(), 4u);
+    EXPECT_EQ(plan.Commands[0], (ImportedCommand{"STANDBY", "11000000001100"}));
+    // A code written with its toggle set is stored as the decoder reads it: toggle 0.
+    LircdRemote toggled = RemoteOf(Fixture("rc5.conf"));
+    toggled.Codes.front().Code = 0x180C;
+    EXPECT_EQ(ConvertLircdRemote(toggled).Plan->Commands.front().Bits, "11000000001100");
+}
+
+TEST(LircdToSectionTest, TheLongerBitIsAOneForTheDecoder) {
+    LircdRemote r = RemoteOf(Fixture("nec32.conf"));
+    std::swap(r.One, r.Zero);
+    const SectionPlan plan = ConvertLircdRemote(r).Plan.value();
+    EXPECT_EQ(plan.Section.Bit1, "1000");
+    EXPECT_EQ(plan.Commands.front().Bits, "11011111001000001110111100010000");
+    EXPECT_TRUE(Decided(plan, "every bit of the codes is inverted"));
+}
+
+TEST(LircdToSectionTest, ARepeatCodeOfOtherLengthsRepeatsTheFrameInstead) {
+    LircdRemote r = RemoteOf(Fixture("nec32.conf"));
+    r.Repeat = LircdPair{4500, 4500};
+    const SectionPlan plan = ConvertLircdRemote(r).Plan.value();
+    EXPECT_GT(plan.Section.Repeat, 16);
+    EXPECT_EQ(plan.Section.GRepeat, plan.Section.Repeat);
+    EXPECT_TRUE(Decided(plan, "a held key repeats the whole frame"));
+}
+
+TEST(LircdToSectionTest, WhatCannotBeExpressedIsRefusedWithItsReason) {
+    const std::string nec = Fixture("nec32.conf");
+    auto with = [&](const std::string& from, const std::string& to) {
+        std::string text = nec;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const std::string rc5 = Fixture("rc5.conf");
+    auto rc5With = [&](const std::string& from, const std::string& to) {
+        std::string text = rc5;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {Fixture("rc6.conf"), "RC6 remotes cannot be expressed as a protocol section"},
+        {with("SPACE_ENC", "RCMM"), "RCMM remotes cannot be expressed"},
+        {with("ptrail", "foot 100 100\n ptrail"), "it uses foot, which a protocol section cannot express"},
+        {with("one           560  1690", "one 560 560"), "its one and zero cannot be told apart"},
+        {with("one           560  1690", "one 1200 1690"), "its one and zero differ in both pulse and space"},
+        {with("ptrail        560", "ptrail 700\n eps 5\n aeps 10"),
+         "no slot length from 100 us makes every duration a whole number of slots within eps 5% / aeps 10 us"},
+        {with("0x8877", "0x8877 0x10EF"), "button \"KEY_1\" sends several codes, which one command cannot"},
+        {with("KEY_1 ", "KEY.1 "), "button \"KEY.1\": Use only a-z, A-Z,'-','_' characters"},
+        {with("KEY_1 ", "KEY_MUTE "), "button \"KEY_MUTE\" is named twice"},
+        {with("0x8877", "0x18877"), "button \"KEY_1\": its code has more than 16 bits"},
+        {with("pre_data_bits   16", "pre_data_bits   60"), "its code of 76 bits cannot be read"},
+        {rc5With("toggle_bit_mask 0x800", "toggle_bit_mask 0x400"), "needs toggle_bit_mask naming one bit"},
+        {rc5With("toggle_bit_mask 0x800", ""), "needs toggle_bit_mask naming one bit"},
+        {rc5With("plead         889", "header 889 889"), "a biphase remote with a header cannot be expressed"},
+        {rc5With("plead         889", "plead 2000"), "its plead is not the pulse half of a one"},
+    };
+    for (const auto& [text, reason] : cases) {
+        const PlanResult result = ConvertLircdRemote(RemoteOf(text));
+        EXPECT_FALSE(result.Plan.has_value()) << reason;
+        EXPECT_NE(result.Refusal.find(reason), std::string::npos) << result.Refusal;
+    }
+}
+
+TEST(LircdToSectionTest, TheOlderToggleBitFormNamesTheSameBit) {
+    std::string text = Fixture("rc5.conf");
+    text.replace(text.find("toggle_bit_mask 0x800"), 21, "toggle_bit 2");
+    const PlanResult result = ConvertLircdRemote(RemoteOf(text));
+    ASSERT_TRUE(result.Plan.has_value()) << result.Refusal;
+    EXPECT_EQ(result.Plan->Commands.front().Bits, "11000000001100");
+}
+
+TEST(SlotFitTest, TheBestFittingSlotAndItsLimits) {
+    struct Case {
+        std::vector<SlotDemand> Demands;
+        Tolerance Tol;
+        std::int32_t Slot;  // 0: none fits
+    };
+    const Case cases[] = {
+        {{{600, 0}, {1200, 0}, {2400, 0}}, {30, 100}, 600},  // exact multiples: the longest exact
+        {{{889, 0}, {1778, 0}}, {30, 100}, 889},
+        {{{560, 1}, {1690, 0}, {9000, 0}}, {30, 100}, 562},  // the trailer one slot
+        {{{150, 1}, {9000, 16}}, {30, 100}, 0},              // a forced count no slot meets
+        {{{60, 0}}, {10, 10}, 0},                            // shorter than any slot a send takes
+        {{{60, 0}}, {30, 100}, 100},                         // unless aeps lets it be one
+    };
+    for (const Case& c : cases) {
+        const std::optional<SlotChoice> choice = FitSlot(c.Demands, c.Tol);
+        EXPECT_EQ(choice ? choice->SlotMicros : 0, c.Slot) << c.Demands.front().Micros;
+        if (choice) {
+            EXPECT_LE(choice->WorstShare, 1.0);
+        }
+    }
+    EXPECT_EQ(SlotsFor(1690, 563), 3);
+    EXPECT_EQ(SlotsFor(100, 600), 1);
+}
+
+}  // namespace
+}  // namespace zent::formats::testing
