@@ -475,12 +475,56 @@ function loadEvents() {
   loadEventList("output");
 }
 
+// --- importing a remote definition -----------------------------------------------------------
+
+let importText = null;
+
+async function runImport(dryRun) {
+  const fields = { file: importText };
+  const query = new URLSearchParams({ format: $("import-format").value });
+  if ($("import-name").value.trim()) query.set("name", $("import-name").value.trim());
+  if ($("import-clash").value) query.set("clash", $("import-clash").value);
+  if (dryRun) query.set("dry-run", "1");
+  const answer = await call("/host/import?" + query.toString(), fields)
+    .catch(() => ({ ok: false, status: 0, body: { error: "The host does not answer." } }));
+  const body = answer.body;
+  const lines = [];
+  for (const w of body.written || []) {
+    lines.push("[" + w.section + "] from " + w.source);
+    for (const d of w.decisions || []) lines.push("  " + d);
+    if (w.text) lines.push(w.text);
+  }
+  for (const r of body.refused || []) lines.push("Refused: " + r);
+  $("import-result").textContent = lines.join("\n");
+  const good = answer.ok;
+  const text = body.error ? body.error
+    : dryRun ? (good ? "Dry run: nothing written yet. Import writes what is shown." : "The dry run found refusals.")
+    : (body.saved ? "Imported and saved." : "Nothing was written.");
+  setMessage("import-message", text, good);
+  $("import-write").disabled = !(dryRun && good);
+  if (!dryRun && good) loadRemote();
+}
+
+function setUpImport() {
+  $("import-file").addEventListener("change", async () => {
+    const file = $("import-file").files[0];
+    importText = file ? await file.text() : null;
+    $("import-write").disabled = true;
+  });
+  $("import-form").addEventListener("submit", (e) => {
+    e.preventDefault();
+    if (importText !== null) runImport(true);
+  });
+  $("import-write").addEventListener("click", () => runImport(false));
+}
+
 // --- start ---------------------------------------------------------------------------------
 
 document.addEventListener("DOMContentLoaded", () => {
   setUpTabs();
   setUpLive();
   setUpLearn();
+  setUpImport();
   loadRemote();
   loadEvents();
   showStatus("Connected to the host.", "idle");

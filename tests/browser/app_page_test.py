@@ -11,6 +11,7 @@ running zent-host on the simulated interface. One part of the page per run:
   live      received commands with their repeat counter, input events, pause and clear
                                                             (needs GET /events)
   offline   the host stopped: the page says offline; started again: the page recovers
+  import    a lircd.conf uploaded: the dry run shows the section first, the import writes it
   security  a page of another origin cannot send or learn (403); a host on a non-loopback
             address answers a browser without the token with the token prompt
 
@@ -441,6 +442,28 @@ def part_security(browser, wait, host, artefacts, program, folder):
           "a browser without the token")
 
 
+def part_import(browser, wait, host, artefacts):
+    base = host.base
+    if request(base, "/host/import", {"file": ""})[0] == 404:
+        raise Skip("this host has no POST /host/import")
+    definition = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "formats",
+                                               "fixtures", "reverse.conf"))
+    config = os.path.join(host.folder, "tovrel.cfg")
+    before = open(config, "rb").read()
+    browser.get(base + "/app")
+    tab(browser, "import")
+    browser.find_element(By.ID, "import-file").send_keys(definition)
+    browser.find_element(By.CSS_SELECTOR, "#import-form button[type=submit]").click()
+    wait.until(lambda b: "[RevAmp]" in text_of(b, "import-result"))
+    assert text_of(browser, "import-message").startswith("Dry run: nothing written yet.")
+    assert open(config, "rb").read() == before, "the dry run wrote the file"
+    shoot_both(browser, artefacts, "import-dry-run")
+    browser.find_element(By.ID, "import-write").click()
+    wait.until(lambda b: text_of(b, "import-message") == "Imported and saved.")
+    assert b"[RevAmp]\r\n" in open(config, "rb").read()
+    print("import: the dry run showed [RevAmp] and wrote nothing; the import wrote it")
+
+
 def main():
     if len(sys.argv) != 4:
         print(__doc__)
@@ -465,6 +488,8 @@ def main():
             part_remote(browser, wait, host, artefacts)
         elif part == "live":
             part_live(browser, wait, host, artefacts)
+        elif part == "import":
+            part_import(browser, wait, host, artefacts)
         elif part == "offline":
             part_offline(browser, wait, host, artefacts, program, folder)
         elif part == "security":
