@@ -221,13 +221,13 @@ def part_learn(browser, wait, host, artefacts):
     set_size(browser, PHONE)
     browser.find_element(By.ID, "learn-start").click()
     wait.until(lambda b: "learning" in status_line(b)[1])
-    assert browser.find_element(By.ID, "learn-cancel").is_enabled()
+    assert browser.find_element(By.ID, "learn-cancel").is_enabled(), "no Cancel while learning"
     shoot_both(browser, artefacts, "learn-in-progress")
     press(base, NEW_KEY)
     wait.until(lambda b: text_of(b, "learn-code") == "G" + NEW_KEY)
     assert text_of(browser, "learn-family") == "SONY", text_of(browser, "learn-family")
-    assert text_of(browser, "learn-bits") == "12"
-    assert text_of(browser, "learn-verdict") == "Validated: this code may be stored."
+    assert text_of(browser, "learn-bits") == "12", text_of(browser, "learn-bits")
+    assert text_of(browser, "learn-verdict") == "Validated: this code may be stored.", text_of(browser, "learn-verdict")
     points = browser.find_element(By.CSS_SELECTOR, "#wave polyline").get_attribute("points")
     assert len(points.split()) > 2 * 2 * 12, "the waveform shows every edge of the press"
     shoot_both(browser, artefacts, "learn-captured")
@@ -241,7 +241,7 @@ def part_learn(browser, wait, host, artefacts):
         field.send_keys(name)
         browser.find_element(By.CSS_SELECTOR, "#store-form button[type=submit]").click()
         wait.until(lambda b: text_of(b, "store-message") == message)
-        assert "failed" in status_line(browser)[1]
+        assert "failed" in status_line(browser)[1], status_line(browser)
     field = browser.find_element(By.ID, "store-name")
     field.clear()
     field.send_keys("Input1")
@@ -252,7 +252,7 @@ def part_learn(browser, wait, host, artefacts):
 
     # A stored code is refused with the name it is stored under.
     learn_one(browser, wait, base, NEW_KEY)
-    assert "Already stored as SONY&Input1." == text_of(browser, "learn-verdict")
+    assert text_of(browser, "learn-verdict") == "Already stored as SONY&Input1.", text_of(browser, "learn-verdict")
 
     # Mapped to a new input event, through the event editor.
     wait.until(lambda b: b.find_element(By.ID, "map-form").is_displayed())
@@ -274,12 +274,12 @@ def part_learn(browser, wait, host, artefacts):
     wait.until(lambda b: b.find_element(By.ID, "learn-cancel").is_enabled())
     browser.find_element(By.ID, "learn-cancel").click()
     wait.until(lambda b: text_of(b, "learn-message") == "The learn was cancelled.")
-    assert request(base, "/host/status")[1]["monitoring"] is True
+    assert request(base, "/host/status")[1]["monitoring"] is True, "monitoring off after a cancel"
     browser.find_element(By.ID, "learn-start").click()
     WebDriverWait(browser, 20).until(lambda b: text_of(b, "learn-message") == "No key press arrived in time.")
     text, state = status_line(browser)
     assert "failed" in state and text == "No key press arrived in time.", (text, state)
-    assert request(base, "/host/status")[1]["monitoring"] is True
+    assert request(base, "/host/status")[1]["monitoring"] is True, "monitoring off after a time-out"
     before = len(log_entries(base))
     press(base, NEW_KEY)
     wait_until(lambda: [e for e in log_entries(base)[before:] if e.get("id") == "learnt-1"],
