@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "HostFixture.h"
+#include "RealPluginsHost.h"
 #include "zent/hosting/Install.h"
 
 namespace zent::hosting {
@@ -28,15 +29,7 @@ httplib::Params SonyPress(const std::string& bits) {
 
 class LearnRoutes : public ::testing::Test {
 protected:
-    void SetUp() override {
-        InstallSources sources;
-        sources.ProgramFiles = {ZENT_INPUT_LIBRARY, ZENT_OUTPUT_LIBRARY};
-        sources.DataFolder = ZENT_DATA_FOLDER;
-        const InstallReport report = InstallInto(folder.Path(), sources);
-        ASSERT_TRUE(report.Ok()) << report.Problems.front();
-        host = std::make_unique<testing::HostThread>(testing::LoopbackOptions(folder.Path()));
-        ASSERT_TRUE(host->Started()) << host->StartError();
-    }
+    void SetUp() override { testing::StartRealPluginsHost(folder.Path(), host); }
 
     json Post(const char* path, const std::string& fields, int status) {
         auto client = host->Client();

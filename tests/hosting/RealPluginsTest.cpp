@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "HostFixture.h"
+#include "RealPluginsHost.h"
 #include "zent/engine/ZentMod.h"
 #include "zent/events/Data.h"
 #include "zent/hosting/Install.h"
@@ -44,15 +45,7 @@ protected:
     fixture::TempFolder folder;
     std::unique_ptr<HostThread> host;
 
-    void SetUp() override {
-        InstallSources sources;
-        sources.ProgramFiles = {ZENT_INPUT_LIBRARY, ZENT_OUTPUT_LIBRARY};
-        sources.DataFolder = ZENT_DATA_FOLDER;
-        const InstallReport report = InstallInto(folder.Path(), sources);
-        ASSERT_TRUE(report.Ok()) << report.Problems.front();
-        host = std::make_unique<HostThread>(testing::LoopbackOptions(folder.Path()));
-        ASSERT_TRUE(host->Started()) << host->StartError();
-    }
+    void SetUp() override { testing::StartRealPluginsHost(folder.Path(), host); }
 
     json AddEvent(httplib::Client& client, const std::string& fields) {
         auto answer = client.Post("/host/events", fields, kForm);
