@@ -204,17 +204,17 @@ void MainWindow::MakeInputMenu() {
     menu->addAction("&Delete event...", this, [this] { DeleteEvent(true); });
     menu->addSeparator();
     menu->addAction("&Start monitoring", this, [this] {
-        if (auto* input = m_runtime.Plugins().Input()) input->InputStartMonitoring();
+        m_runtime.Plugins().SetMonitoring(true);
         RefreshStatus();
     });
     menu->addAction("S&top monitoring", this, [this] {
-        if (auto* input = m_runtime.Plugins().Input()) input->InputStopMonitoring();
+        m_runtime.Plugins().SetMonitoring(false);
         RefreshStatus();
     });
     menu->addSeparator();
     AddPluginMenuItems(menu, true);
     menu->addAction("&Configure...", this, [this] {
-        if (auto* input = m_runtime.Plugins().Input()) input->InputConfigurePlugin();
+        m_runtime.Plugins().Configure(true);
         RefreshStatus();
     });
     menu->addAction("A&bout InputZent", this, [this] {
@@ -234,7 +234,7 @@ void MainWindow::MakeOutputMenu() {
     menu->addSeparator();
     AddPluginMenuItems(menu, false);
     menu->addAction("&Configure...", this, [this] {
-        if (auto* output = m_runtime.Plugins().Output()) output->OutputConfigure();
+        m_runtime.Plugins().Configure(false);
         RefreshStatus();
     });
     menu->addAction("A&bout OutputZent", this, [this] {

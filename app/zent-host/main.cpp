@@ -15,6 +15,7 @@
 #include "zent/hosting/HeadlessHost.h"
 #include "zent/hosting/HostOptions.h"
 #include "zent/hosting/HostRuntime.h"
+#include "zent/hosting/HostSettingsFile.h"
 #include "zent/hosting/Install.h"
 #include "zent/hosting/JournalLines.h"
 #include "zent/hosting/ProgramLayout.h"
@@ -121,7 +122,7 @@ int main(int argc, char** argv) {
     const Console console(environment);
     try {
         hosting::HostOptions options =
-            hosting::ParseHostOptions(std::vector<std::string>(argv + 1, argv + argc), environment);
+            hosting::ParseHostCommandLine(std::vector<std::string>(argv + 1, argv + argc), environment);
         if (options.Help) {
             std::cout << hosting::HostUsage();
             return EXIT_SUCCESS;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "zent/hosting/BusEntries.h"
+
 namespace zent::hosting {
 
 const char* LogKindName(LogKind kind) {
@@ -17,51 +19,144 @@ const char* LogKindName(LogKind kind) {
     return "host";
 }
 
+namespace {
+
+// What the log reads from the bus: a queue well above what one turn of the UI thread
+// publishes, since the log drains it as each entry is published.
+constexpr std::size_t kFollowQueue = 4096;
+
+BusKind BusKindOf(LogKind kind) {
+    switch (kind) {
+        case LogKind::InputEvent: return BusKind::InputEvent;
+        case LogKind::InputError: return BusKind::InputError;
+        case LogKind::OutputEvent: return BusKind::OutputEvent;
+        case LogKind::OutputError: return BusKind::OutputError;
+        case LogKind::OutputFired: return BusKind::OutputFired;
+        case LogKind::HostNote: break;
+    }
+    return BusKind::HostNote;
+}
+
+LogEntry LogEntryOf(const BusEntry& from, LogKind kind) {
+    LogEntry entry;
+    entry.Time = from.Time;
+    entry.Kind = kind;
+    entry.EventID = from.EventID;
+    entry.Value = from.Value;
+    entry.Error = from.Error;
+    entry.Priority = from.Priority;
+    return entry;
+}
+
+}  // namespace
+
+std::optional<LogKind> LogKindOf(BusKind kind) {
+    switch (kind) {
+        case BusKind::InputEvent: return LogKind::InputEvent;
+        case BusKind::InputError: return LogKind::InputError;
+        case BusKind::OutputEvent: return LogKind::OutputEvent;
+        case BusKind::OutputError: return LogKind::OutputError;
+        case BusKind::OutputFired: return LogKind::OutputFired;
+        case BusKind::Received: return std::nullopt;
+        case BusKind::Sent:
+        case BusKind::ConfigChanged:
+        case BusKind::PluginState:
+        case BusKind::HostNote: return LogKind::HostNote;
+    }
+    return std::nullopt;
+}
+
+// The subscription's wake holds this, not the log: a publisher on another thread may still
+// wake it while the log is going.
+struct EventLog::Follower {
+    std::recursive_mutex Mutex;  // a listener may publish in turn
+    EventLog* Log = nullptr;
+    std::shared_ptr<BusSubscription> Subscription;
+};
+
 EventLog::EventLog(host::Clock clock, std::size_t capacity)
     : m_clock(std::move(clock)), m_capacity(std::max<std::size_t>(capacity, 1)) {}
 
+EventLog::~EventLog() {
+    if (!m_follower) return;
+    std::lock_guard lock(m_follower->Mutex);
+    m_follower->Log = nullptr;
+    m_follower->Subscription.reset();
+}
+
+void EventLog::Follow(EventBus& bus) {
+    auto follower = std::make_shared<Follower>();
+    follower->Log = this;
+    std::weak_ptr<Follower> weak = follower;
+    auto wake = [weak] {
+        const auto held = weak.lock();
+        if (!held) return;
+        std::lock_guard lock(held->Mutex);
+        if (held->Log != nullptr && held->Subscription) held->Log->Drain(*held->Subscription);
+    };
+    {
+        std::lock_guard lock(follower->Mutex);
+        follower->Subscription = bus.Subscribe(kFollowQueue, wake);
+    }
+    m_follower = std::move(follower);
+    m_bus = &bus;
+    wake();  // anything published while the subscription was being made
+}
+
+void EventLog::Drain(BusSubscription& subscription) {
+    if (const std::uint64_t missed = subscription.TakeMissed()) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_missed += missed;
+        }
+        LogEntry note;
+        note.Time = host::FormatErrorTime(m_clock());
+        note.Value = "the log missed " + std::to_string(missed) + " entries of the event bus";
+        Keep(std::move(note));
+    }
+    for (BusEntry& entry : subscription.Take()) {
+        if (const auto kind = LogKindOf(entry.Kind)) Keep(LogEntryOf(entry, *kind));
+    }
+}
+
+std::uint64_t EventLog::Missed() const {
+    std::lock_guard lock(m_mutex);
+    return m_missed;
+}
+
 void EventLog::AddEvent(LogKind kind, const host::HalvaneEvent& event) {
-    LogEntry entry;
-    entry.Kind = kind;
-    entry.EventID = event.EventID;
-    entry.Value = host::VariantText(event.EventValue);
-    Add(std::move(entry));
+    Add(EventEntry(BusKindOf(kind), event));
 }
 
 void EventLog::AddError(LogKind kind, const host::HalvaneError& error) {
-    LogEntry entry;
-    entry.Kind = kind;
-    entry.Value = error.Description;
-    entry.Error = error;
-    entry.Priority = LogPriority::Error;
-    Add(std::move(entry));
+    Add(ErrorEntry(BusKindOf(kind), error));
 }
 
 void EventLog::AddFired(const std::string& eventId, const std::string& cause,
                         std::int32_t result) {
-    LogEntry entry;
-    entry.Kind = LogKind::OutputFired;
-    entry.EventID = eventId;
-    entry.Value = "result " + std::to_string(result) + (cause.empty() ? "" : ", " + cause);
-    entry.Priority = result == 1 ? LogPriority::Info : LogPriority::Warning;
-    Add(std::move(entry));
+    Add(FiredEntry(eventId, cause, result));
 }
 
 void EventLog::AddNote(const std::string& text, LogPriority priority) {
-    LogEntry entry;
-    entry.Kind = LogKind::HostNote;
-    entry.Value = text;
-    entry.Priority = priority;
-    Add(std::move(entry));
+    Add(NoteEntry(BusKind::HostNote, text, priority));
 }
 
-void EventLog::Add(LogEntry entry) {
-    entry.Time = host::FormatErrorTime(m_clock());
+void EventLog::Add(BusEntry entry) {
+    if (m_bus != nullptr) {
+        m_bus->Publish(std::move(entry));
+        return;
+    }
+    LogEntry kept = LogEntryOf(entry, LogKindOf(entry.Kind).value_or(LogKind::HostNote));
+    kept.Time = host::FormatErrorTime(m_clock());
+    Keep(std::move(kept));
+}
+
+void EventLog::Keep(LogEntry entry) {
     std::function<void(const LogEntry&)> listener;
     {
         std::lock_guard lock(m_mutex);
         entry.Sequence = ++m_last;
-        if (m_entries.size() == m_capacity) m_entries.erase(m_entries.begin());
+        if (m_entries.size() == m_capacity) m_entries.pop_front();
         m_entries.push_back(entry);
         listener = m_listener;
     }

@@ -1,7 +1,9 @@
 #include "zent/hosting/HostOptions.h"
 
 #include <charconv>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace zent::hosting {
 namespace {
@@ -11,12 +13,28 @@ std::string Lookup(const std::map<std::string, std::string>& environment, const 
     return found == environment.end() ? std::string() : found->second;
 }
 
-int TimeoutValue(const std::string& text) {
-    int value = 0;
+// A whole number from lowest to highest for option, or the person is told what it takes.
+long long NumberValue(const std::string& option, const std::string& text, long long lowest,
+                      long long highest, const char* unit) {
+    long long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > 600'000)
-        throw std::invalid_argument("--ui-timeout takes milliseconds from 1 to 600000");
+    if (error != std::errc() || end != text.data() + text.size() || value < lowest || value > highest)
+        throw std::invalid_argument(option + " takes " + unit + " from " + std::to_string(lowest) +
+                                    " to " + std::to_string(highest));
     return value;
+}
+
+bool SwitchValue(const std::string& option, const std::string& text) {
+    if (text == "true" || text == "yes" || text == "1") return true;
+    if (text == "false" || text == "no" || text == "0") return false;
+    throw std::invalid_argument(option + " takes true or false, not " + text);
+}
+
+// "--name=value" as the name and its value; others as they are, without a value.
+std::pair<std::string, std::optional<std::string>> SplitInlineValue(const std::string& argument) {
+    const std::size_t equals = argument.find('=');
+    if (argument.rfind("--", 0) != 0 || equals == std::string::npos) return {argument, std::nullopt};
+    return {argument.substr(0, equals), argument.substr(equals + 1)};
 }
 
 }  // namespace
@@ -24,7 +42,8 @@ int TimeoutValue(const std::string& text) {
 const char* HostUsage() {
     return "usage: zent-host [--plugins DIR] [--listen ADDR:PORT] [--driver sim|tty|lirc[:DEVICE]]\n"
            "                 [--port-map FILE] [--headless] [--token-file FILE] [--no-monitor]\n"
-           "                 [--ui-timeout MS]\n"
+           "                 [--ui-timeout MS] [--log-capacity N] [--bus-history N]\n"
+           "                 [--hold-max-count N] [--hold-max-ms MS]\n"
            "       zent-host --init [DIR]\n"
            "Loads InputZent and OutputZent with their files in the data folder DIR (default:\n"
            "$XDG_DATA_HOME/zent), shows them in a window (or without one: --headless, or when\n"
@@ -38,7 +57,9 @@ const char* HostUsage() {
            "infrared device /dev/lirc0 (lirc:/dev/lirc1 for another).\n"
            "--init puts tovrel.cfg, both databases, the icons and the help page into DIR\n"
            "without overwriting any file a person may have changed (and, from a build tree,\n"
-           "the plug-ins, replacing older copies).\n";
+           "the plug-ins, replacing older copies).\n"
+           "DIR/host.conf may set any option but --plugins, --init and --help, one a line as\n"
+           "name=value (\"log-capacity=5000\", \"headless=true\"); the command line wins.\n";
 }
 
 std::filesystem::path DefaultDataFolder(const std::map<std::string, std::string>& environment) {
@@ -55,11 +76,14 @@ HostOptions ParseHostOptions(const std::vector<std::string>& arguments,
     HostOptions options;
     std::optional<std::filesystem::path> folder;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
+        const auto [a, inlineValue] = SplitInlineValue(arguments[i]);
         auto value = [&]() -> const std::string& {
+            if (inlineValue) return *inlineValue;
             if (i + 1 >= arguments.size()) throw std::invalid_argument(a + " needs a value");
             return arguments[++i];
         };
+        // A switch is on by its name alone, or as "--name=true|false".
+        auto on = [&]() { return !inlineValue || SwitchValue(a, *inlineValue); };
         if (a == "--help" || a == "-h") options.Help = true;
         else if (a == "--plugins") folder = value();
         else if (a == "--listen") {
@@ -69,10 +93,20 @@ HostOptions ParseHostOptions(const std::vector<std::string>& arguments,
             options.Listen = *listen;
         } else if (a == "--driver") options.Driver = value();
         else if (a == "--port-map") options.PortMapFile = value();
-        else if (a == "--headless") options.Headless = true;
+        else if (a == "--headless") options.Headless = on();
         else if (a == "--token-file") options.TokenFile = value();
-        else if (a == "--no-monitor") options.Monitor = false;
-        else if (a == "--ui-timeout") options.UiTimeoutMs = TimeoutValue(value());
+        else if (a == "--no-monitor") options.Monitor = !on();
+        else if (a == "--monitor") options.Monitor = on();
+        else if (a == "--ui-timeout")
+            options.UiTimeoutMs = static_cast<int>(NumberValue(a, value(), 1, 600'000, "milliseconds"));
+        else if (a == "--log-capacity")
+            options.LogCapacity = static_cast<std::size_t>(NumberValue(a, value(), 1, 10'000'000, "entries"));
+        else if (a == "--bus-history")
+            options.BusHistory = static_cast<std::size_t>(NumberValue(a, value(), 1, 10'000'000, "entries"));
+        else if (a == "--hold-max-count")
+            options.HoldMostSends = static_cast<int>(NumberValue(a, value(), 1, 100'000, "sends"));
+        else if (a == "--hold-max-ms")
+            options.HoldMostMs = static_cast<int>(NumberValue(a, value(), 1, 3'600'000, "milliseconds"));
         else if (a == "--init") {
             options.Init = true;
             if (i + 1 < arguments.size() && arguments[i + 1].rfind("--", 0) != 0) folder = arguments[++i];

@@ -5,6 +5,8 @@
 #include "zent/driver/Kavrin.h"
 #include "zent/host/PluginEntry.h"
 #include "zent/linux/LinuxKavrin.h"
+#include "zent/hosting/BusEntries.h"
+#include "zent/hosting/HostCommandService.h"
 #include "zent/hosting/Install.h"
 #include "zent/hosting/PluginHost.h"
 #include "zent/hosting/UiThread.h"
@@ -36,9 +38,21 @@ HostRuntime::HostRuntime(const HostOptions& options)
     : m_options(options),
       m_token(TokenOf(options)),
       m_driver(MakeDriver(options.Driver, PortMapOf(options))),
-      m_actions(options.PluginFolder / kHostActionsFileName) {}
+      m_bus(options.BusHistory),
+      m_log(host::LocalNow, options.LogCapacity),
+      m_actions(options.PluginFolder / kHostActionsFileName) {
+    m_log.Follow(m_bus);
+}
 
-HostRuntime::~HostRuntime() { Stop(); }
+HostRuntime::~HostRuntime() {
+    Stop();
+    m_bus.Close();
+}
+
+CommandService& HostRuntime::Commands() {
+    if (!m_commands) throw std::logic_error("the host has not started");
+    return *m_commands;
+}
 
 PluginHost& HostRuntime::Plugins() {
     if (!m_plugins) throw std::logic_error("the host has not started");
@@ -55,19 +69,26 @@ void HostRuntime::Start(ui::UiHost& ui, UiThread& uiThread) {
         m_log.AddNote(std::string("host actions not read: ") + e.what(), LogPriority::Warning);
     }
     m_uiThread = &uiThread;
-    m_plugins = std::make_unique<PluginHost>(uiThread, m_log, m_actions);
+    m_plugins = std::make_unique<PluginHost>(uiThread, m_bus, m_actions);
+    HoldLimits hold;
+    hold.MostSends = m_options.HoldMostSends;
+    hold.MostTime = std::chrono::milliseconds(m_options.HoldMostMs);
+    m_commands = std::make_unique<HostCommandService>(
+        *m_plugins, uiThread, ui, m_bus, hold, std::chrono::milliseconds(m_options.UiTimeoutMs));
     WebServerOptions web;
     web.Listen = m_options.Listen;
     web.Token = m_token;
     web.UiTimeout = std::chrono::milliseconds(m_options.UiTimeoutMs);
     web.PageFolder = m_options.PluginFolder / kPageFolderName;
     m_server = std::make_unique<WebServer>(
-        web, HostServices{uiThread, *m_plugins, m_log, m_actions, m_answers, m_driver.Sim, m_options.PluginFolder});
+        web, HostServices{uiThread, *m_plugins, m_log, m_actions, m_answers, m_driver.Sim,
+                          m_options.PluginFolder, m_commands.get()});
     // Bound first, so the plug-ins learn the address their about boxes show.
     try {
         m_server->Start();
     } catch (...) {
         m_server.reset();
+        m_commands.reset();
         m_plugins.reset();
         throw;
     }
@@ -101,9 +122,11 @@ void HostRuntime::Stop() {
         m_server.reset();
     }
     if (m_plugins && !m_stopped) {
+        // Held keys end first: their timers call into the output plug-in.
+        if (m_commands) m_commands->ReleaseAll();
         m_plugins->Stop();
         m_stopped = true;
-        m_log.AddNote("plug-ins ended");
+        m_bus.Publish(NoteEntry(BusKind::PluginState, "plug-ins ended"));
     }
 }
 

@@ -1,17 +1,48 @@
 #include "zent/hosting/PluginHost.h"
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <exception>
 
 #include "zent/host/IHalvaneInputPLugin.h"
 #include "zent/host/IHalvaneOutputPlugin.h"
-#include "zent/hosting/EventLog.h"
+#include "zent/host/PluginEntry.h"
+#include "zent/hosting/BusEntries.h"
+#include "zent/hosting/EventBus.h"
 #include "zent/hosting/HostActions.h"
 #include "zent/hosting/UiThread.h"
 
 namespace zent::hosting {
 
-PluginHost::PluginHost(UiThread& ui, EventLog& log, HostActionTable& actions)
-    : m_ui(ui), m_log(log), m_actions(actions) {
+namespace {
+
+bool SameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
+// The stored command a request names, letter case ignored; nullptr when there is none.
+const host::StoredCommand* FindStored(const std::vector<host::StoredProtocol>& protocols,
+                                      const std::string& protocol, const std::string& command,
+                                      std::string& protocolName) {
+    for (const host::StoredProtocol& stored : protocols) {
+        if (!SameName(stored.Name, protocol)) continue;
+        for (const host::StoredCommand& candidate : stored.Commands) {
+            if (!SameName(candidate.Name, command)) continue;
+            protocolName = stored.Name;
+            return &candidate;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+PluginHost::PluginHost(UiThread& ui, EventBus& bus, HostActionTable& actions)
+    : m_ui(ui), m_bus(bus), m_actions(actions) {
     m_input.ProgId = kInputProgId;
     m_input.LibraryName = kInputLibraryName;
     m_output.ProgId = kOutputProgId;
@@ -31,34 +62,51 @@ void PluginHost::Load(PluginSlot& slot, const host::PluginPlatform& platform) {
         } else {
             slot.Library.emplace(file);
             slot.Control = slot.Library->CreateControl(slot.ProgId, platform,
-                                                       host::ControlEventSinks{this, this});
+                                                       host::ControlEventSinks{this, this, this});
             if (!slot.Control) slot.Problem = file.string() + " made no control " + slot.ProgId;
         }
     } catch (const std::exception& e) {
         slot.Problem = e.what();
     }
     if (!slot.Problem.empty()) {
-        m_log.AddNote(slot.ProgId + " is not running: " + slot.Problem, LogPriority::Warning);
+        Note(BusKind::PluginState, slot.ProgId + " is not running: " + slot.Problem, LogPriority::Warning);
         return;
     }
     auto hostObject = std::make_shared<host::HalvaneHost>();
     if (auto* input = slot.Control->Input()) slot.Initialised = input->InputInitialise(hostObject);
     if (auto* output = slot.Control->Output())
         slot.Initialised = output->OutputInitialise(hostObject);
-    const bool loaded = slot.Initialised == 1;
-    m_log.AddNote(slot.ProgId + " loaded from " + file.string() +
-                      (loaded ? ", events loaded" : ", its events did not load"),
-                  loaded ? LogPriority::Info : LogPriority::Warning);
+    Note(BusKind::PluginState,
+         slot.ProgId + " loaded from " + file.string() +
+             (slot.Initialised == 1 ? ", events loaded" : ", its events did not load"),
+         slot.Initialised == 1 ? LogPriority::Info : LogPriority::Warning);
 }
 
 void PluginHost::Start(const host::PluginPlatform& platform, bool startMonitoring) {
     CheckThread();
     Load(m_input, platform);
     Load(m_output, platform);
-    if (startMonitoring && Input() != nullptr) {
-        Input()->InputStartMonitoring();
-        m_log.AddNote("monitoring started");
-    }
+    if (startMonitoring) SetMonitoring(true);
+}
+
+void PluginHost::Note(BusKind kind, std::string text, LogPriority priority) {
+    m_bus.Publish(NoteEntry(kind, std::move(text), priority));
+}
+
+std::optional<std::int32_t> PluginHost::SetMonitoring(bool on) {
+    auto* input = Input();
+    if (input == nullptr) return std::nullopt;
+    const std::int32_t result = on ? input->InputStartMonitoring() : input->InputStopMonitoring();
+    Note(BusKind::PluginState, on ? "monitoring started" : "monitoring stopped");
+    return result;
+}
+
+std::optional<std::int32_t> PluginHost::Configure(bool input) {
+    std::optional<std::int32_t> result;
+    if (input && Input() != nullptr) result = Input()->InputConfigurePlugin();
+    else if (!input && Output() != nullptr) result = Output()->OutputConfigure();
+    if (result) Note(BusKind::ConfigChanged, input ? "input configuration" : "output configuration");
+    return result;
 }
 
 void PluginHost::Stop() {
@@ -100,19 +148,32 @@ ui::UserControl* PluginHost::OutputPanel() {
 std::int32_t PluginHost::FireOutputEvent(const std::string& eventId, const std::string& cause) {
     auto* output = Output();
     if (output == nullptr) {
-        m_log.AddNote("output event " + eventId + " not fired: the output plug-in is not running",
-                      LogPriority::Warning);
+        Note(BusKind::HostNote,
+             "output event " + eventId + " not fired: the output plug-in is not running",
+             LogPriority::Warning);
         return 0;
     }
     host::HalvaneEvent event;
     event.EventID = eventId;
     const std::int32_t result = output->OutputFireOutputActions(event);
-    m_log.AddFired(eventId, cause, result);
+    m_bus.Publish(FiredEntry(eventId, cause, result));
     return result;
 }
 
 std::optional<std::int32_t> PluginHost::RunEventMember(bool input, EventMember member,
                                                        host::HalvaneEvent& event) {
+    const std::optional<std::int32_t> result = RunMember(input, member, event);
+    if (result == 1)
+        Note(BusKind::ConfigChanged, std::string(input ? "input" : "output") + " event " +
+                                         event.EventID +
+                                         (member == EventMember::Add      ? " added"
+                                          : member == EventMember::Modify ? " changed"
+                                                                          : " deleted"));
+    return result;
+}
+
+std::optional<std::int32_t> PluginHost::RunMember(bool input, EventMember member,
+                                                  host::HalvaneEvent& event) {
     if (input) {
         auto* plugin = Input();
         if (plugin == nullptr) return std::nullopt;
@@ -144,24 +205,66 @@ std::optional<std::vector<std::string>> PluginHost::EventIds(bool input) {
 
 void PluginHost::TriggerInputEvent(host::HalvaneEvent& objInputEvent) {
     CheckThread();
-    m_log.AddEvent(LogKind::InputEvent, objInputEvent);
+    m_bus.Publish(EventEntry(BusKind::InputEvent, objInputEvent));
     for (const std::string& outputId : m_actions.OutputsFor(objInputEvent.EventID))
         FireOutputEvent(outputId, "host action for input event " + objInputEvent.EventID);
 }
 
 void PluginHost::TriggerInputErrorCondition(host::HalvaneError& objErr, bool&) {
     CheckThread();
-    m_log.AddError(LogKind::InputError, objErr);
+    m_bus.Publish(ErrorEntry(BusKind::InputError, objErr));
 }
 
 void PluginHost::TriggerOutputEvent(host::HalvaneEvent& objInputEvent) {
     CheckThread();
-    m_log.AddEvent(LogKind::OutputEvent, objInputEvent);
+    m_bus.Publish(EventEntry(BusKind::OutputEvent, objInputEvent));
 }
 
 void PluginHost::TriggerOutputErrorCondition(host::HalvaneError& objErr, bool&) {
     CheckThread();
-    m_log.AddError(LogKind::OutputError, objErr);
+    m_bus.Publish(ErrorEntry(BusKind::OutputError, objErr));
+}
+
+void PluginHost::CommandReceived(const host::ReceivedCommand& command) {
+    CheckThread();
+    m_bus.Publish(ReceivedEntry(command, m_echoes.IsEcho(command)));
+}
+
+host::ICommandCalls* PluginHost::CommandCalls() {
+    CheckThread();
+    return m_output.Control ? m_output.Control->Commands() : nullptr;
+}
+
+std::optional<std::vector<host::StoredProtocol>> PluginHost::StoredCommands() {
+    auto* calls = CommandCalls();
+    if (calls == nullptr) return std::nullopt;
+    return calls->StoredCommands();
+}
+
+CallResult PluginHost::SendStored(const SendRequest& request) {
+    CallResult result;
+    auto* calls = CommandCalls();
+    if (calls == nullptr) {
+        result.Problem = "the output plug-in is not running";
+        result.Refusal = CallRefusal::NotRunning;
+        return result;
+    }
+    std::string protocol;
+    const std::vector<host::StoredProtocol> protocols = calls->StoredCommands();
+    const host::StoredCommand* stored =
+        FindStored(protocols, request.Protocol, request.Command, protocol);
+    if (stored == nullptr) {
+        result.Problem = "no stored command " + request.Command + " of protocol " + request.Protocol;
+        result.Refusal = CallRefusal::NoSuchCommand;
+        return result;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    result.Outcome = calls->SendStored(protocol, stored->Name, request.Zone, request.Count);
+    m_echoes.Sent(protocol, stored->Name, stored->Code, started, std::chrono::steady_clock::now());
+    result.Made = true;
+    m_bus.Publish(SentEntry(
+        {protocol, stored->Name, request.Zone, request.Count, request.Origin, result.Outcome}));
+    return result;
 }
 
 }  // namespace zent::hosting

@@ -67,5 +67,6 @@ void AddLearnRoutes(httplib::Server& server, const RouteContext& context);
 void AddAppRoutes(httplib::Server& server, const RouteContext& context);
 void AddAboutRoutes(httplib::Server& server, const RouteContext& context);
 void AddImportRoutes(httplib::Server& server, const RouteContext& context);
+void AddCommandRoutes(httplib::Server& server, const RouteContext& context);
 
 }  // namespace zent::hosting::web

@@ -78,6 +78,7 @@ void WebServer::Start() {
     web::AddAppRoutes(*server, context);
     web::AddAboutRoutes(*server, context);
     web::AddImportRoutes(*server, context);
+    web::AddCommandRoutes(*server, context);
 
     const int port = listen.Port == 0 ? server->bind_to_any_port(listen.Host)
                      : server->bind_to_port(listen.Host, listen.Port) ? listen.Port : -1;

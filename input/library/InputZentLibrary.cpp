@@ -14,9 +14,11 @@ ZENT_PLUGIN_EXPORT zent::host::PluginControl* ZentCreateControl(
             return nullptr;
         const std::filesystem::path folder = zent::host::ControlFilesFolder(
             *platform, reinterpret_cast<const void*>(&ZentCreateControl));
-        return new zent::input::Zent({*platform->Driver, *platform->Ui, folder,
-                                      platform->HostAddress, *events,
-                                      zent::manager::MakeRemoteManager});
+        zent::input::ZentSetup setup{*platform->Driver, *platform->Ui, folder,
+                                     platform->HostAddress, *events,
+                                     zent::manager::MakeRemoteManager};
+        setup.Received = sinks->Received;
+        return new zent::input::Zent(std::move(setup));
     });
 }
 

@@ -70,6 +70,7 @@ void ReceiveMonitor::Tick() {
     if (decoded.Outcome != engine::MonitorOutcome::Decoded) return;
     const std::optional<ReceivedCommand> command =
         FindReceivedCommand(m_engine.ConfigText, decoded.Code);
+    if (m_report) m_report(decoded.Code, decoded.CodingFamily, command ? &*command : nullptr);
     if (!command) return;
     ScanRows(event, command->Reference());
 }

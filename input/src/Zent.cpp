@@ -36,10 +36,16 @@ Zent::Zent(ZentSetup setup)
                m_clock),
       m_collectionEvents(m_errors, &m_events),
       m_EventCollection(m_data, m_collectionEvents, events::Deliverable::InputZent, m_clock),
+      m_commandReport(setup.Received),
       m_monitor(m_engine, m_panel->ListView1,
                 [this](host::HalvaneEvent& event) { m_events.TriggerInputEvent(event); }),
       m_learning(m_engine, m_panel->LearnTimer, [this] { m_panel->Timer1.SetEnabled(false); },
                  [this] { ResumeMonitorAfterLearning(); }) {
+
+    m_monitor.SetReport([this](const std::string& bits, std::int16_t family,
+                               const ReceivedCommand* found) {
+        m_commandReport.Decoded(bits, family, found);
+    });
     m_panel->Timer1.OnTimer = [this] { Timer1_Timer(); };
     m_panel->EnableMenu.OnClick = [this] { EnableMenu_Click(); };
     m_panel->DisableMenu.OnClick = [this] { DisableMenu_Click(); };

@@ -23,10 +23,19 @@ struct SendRequest {
 
 // How a call went: the send's outcome, or why it could not be made at all (no output
 // plug-in, the UI thread did not take it in time, no such protocol or command).
+enum class CallRefusal {
+    None,           // Made
+    Invalid,        // the request itself is wrong (zone, count, an empty name)
+    NoSuchCommand,  // the output plug-in has no such protocol or command
+    NotRunning,     // the output plug-in is not running
+    NoAnswer,       // the UI thread did not take the call in time, or the host is stopping
+};
+
 struct CallResult {
     bool Made = false;          // the plug-in was called
     host::SendOutcome Outcome;  // when Made
     std::string Problem;        // when not Made, a sentence for a person
+    CallRefusal Refusal = CallRefusal::None;  // when not Made, which kind of problem
 };
 
 class CommandService {

@@ -23,6 +23,7 @@
 #include "zent/host/CommandStream.h"
 #include "zent/host/ErrorTime.h"
 #include "zent/host/HalvaneTypes.h"
+#include "zent/hosting/JournalLines.h"
 
 namespace zent::hosting {
 
@@ -62,6 +63,7 @@ struct BusEntry {
     std::optional<host::ReceivedCommand> Received;
     bool Echo = false;                           // Received: this host's own send heard back
     std::optional<SendRecord> Send;
+    LogPriority Priority = LogPriority::Info;    // errors, failed fires and troubles stand out
 };
 
 class EventBus;

@@ -1,18 +1,26 @@
 // What the host saw, newest last: every input event the input plug-in raised (ID and value),
 // every error event of either plug-in (all six error fields), every output event the host
-// fired, and the host's own notes (a dialog answered Cancel, a library that did not load).
-// Written on the UI thread, read from the server threads.
+// fired, and the host's own notes (a dialog answered Cancel, a library that did not load,
+// a plug-in's state, a configuration change, a send). Written on the UI thread, read from
+// the server threads.
+//
+// In the host the log is a subscriber of the event bus (Follow): it keeps what the bus
+// carries, except the received commands, which come many a second while a key is held.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "zent/host/ErrorTime.h"
 #include "zent/host/HalvaneTypes.h"
+#include "zent/hosting/EventBus.h"
 #include "zent/hosting/JournalLines.h"
 
 namespace zent::hosting {
@@ -42,6 +50,16 @@ class EventLog {
 public:
     // Keeps the newest `capacity` entries; the sequence numbers go on counting.
     explicit EventLog(host::Clock clock = host::LocalNow, std::size_t capacity = 10'000);
+    ~EventLog();
+    EventLog(const EventLog&) = delete;
+    EventLog& operator=(const EventLog&) = delete;
+
+    // From now on the log follows bus: what is published there becomes an entry at once, on
+    // the publishing thread, stamped with the bus's time; the Add members publish there. Call
+    // once, before anything is added.
+    void Follow(EventBus& bus);
+    // Entries the bus dropped before the log read them (its queue was full).
+    std::uint64_t Missed() const;
 
     void AddEvent(LogKind kind, const host::HalvaneEvent& event);
     void AddError(LogKind kind, const host::HalvaneError& error);
@@ -56,15 +74,26 @@ public:
     void SetListener(std::function<void(const LogEntry&)> listener);
 
 private:
-    void Add(LogEntry entry);
+    struct Follower;
+
+    // Published when following, else kept with the log's own clock.
+    void Add(BusEntry entry);
+    void Keep(LogEntry entry);
+    void Drain(BusSubscription& subscription);
 
     host::Clock m_clock;
     std::size_t m_capacity;
     mutable std::mutex m_mutex;
-    std::vector<LogEntry> m_entries;
+    std::deque<LogEntry> m_entries;  // the oldest goes first once full
     std::uint64_t m_last = 0;
     std::function<void(const LogEntry&)> m_listener;
+    EventBus* m_bus = nullptr;
+    std::shared_ptr<Follower> m_follower;
+    std::uint64_t m_missed = 0;
 };
+
+// The log's kind for a bus entry's; nothing for the kinds the log leaves out.
+std::optional<LogKind> LogKindOf(BusKind kind);
 
 // One line a person reads, for the window's log and the console.
 std::string DescribeEntry(const LogEntry& entry);

@@ -1,9 +1,13 @@
 // The host program's command line:
 //   zent-host [--plugins DIR] [--listen ADDR:PORT] [--driver sim|tty|lirc[:DEVICE]]
 //             [--port-map FILE] [--headless] [--token-file FILE] [--no-monitor] [--ui-timeout MS]
+//             [--log-capacity N] [--bus-history N] [--hold-max-count N] [--hold-max-ms MS]
 //   zent-host --init [DIR]
+// Every option but --plugins, --init and --help may also be written "--name=value" (a switch
+// takes true or false), which is how the settings file DIR/host.conf gives them.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -27,6 +31,10 @@ struct HostOptions {
     std::optional<std::string> TokenFile;
     bool Monitor = true;
     int UiTimeoutMs = 10'000;
+    std::size_t LogCapacity = 10'000;     // entries the event log keeps
+    std::size_t BusHistory = 10'000;      // entries the event bus keeps for resuming outlets
+    int HoldMostSends = 200;              // a held key stops after this many sends
+    int HoldMostMs = 30'000;              // or this long after it started
     bool Init = false;                    // --init: install into PluginFolder and exit
     bool Help = false;
 };

@@ -15,6 +15,7 @@
 
 #include "zent/hosting/DriverChoice.h"
 #include "zent/hosting/EditorAnswers.h"
+#include "zent/hosting/EventBus.h"
 #include "zent/hosting/EventLog.h"
 #include "zent/hosting/HostActions.h"
 #include "zent/hosting/HostOptions.h"
@@ -23,6 +24,8 @@ namespace zent::ui { class UiHost; }
 
 namespace zent::hosting {
 
+class CommandService;
+class HostCommandService;
 class PluginHost;
 class UiThread;
 class WebServer;
@@ -34,6 +37,8 @@ public:
     ~HostRuntime();
 
     EventLog& Log() { return m_log; }
+    // Everything the host sees or does, for the outlets to subscribe to.
+    EventBus& Bus() { return m_bus; }
     EditorAnswers& Answers() { return m_answers; }
     HostActionTable& Actions() { return m_actions; }
     sim::SimKavrin* Sim() { return m_driver.Sim; }
@@ -45,6 +50,8 @@ public:
     void Stop();
 
     PluginHost& Plugins();
+    // The stored commands, sends and held keys for the outlets; throws before Start.
+    CommandService& Commands();
     // "http://127.0.0.1:8080"; empty before Start.
     std::string Address() const;
     // The pages a person opens, one a line, for the console.
@@ -56,11 +63,13 @@ private:
     HostOptions m_options;
     std::optional<std::string> m_token;
     ChosenDriver m_driver;
+    EventBus m_bus;  // before the log, which follows it
     EventLog m_log;
     EditorAnswers m_answers;
     HostActionTable m_actions;
     UiThread* m_uiThread = nullptr;
     std::unique_ptr<PluginHost> m_plugins;
+    std::unique_ptr<HostCommandService> m_commands;
     std::unique_ptr<WebServer> m_server;
     bool m_stopped = false;
 };

@@ -1,6 +1,7 @@
 // The two plug-ins as the host holds them: loaded from their libraries in one folder, created
 // by ProgID through the doorway, initialised, and ended in order. The host is the controls'
-// event sink: it logs what they raise and runs its actions on each input event.
+// event sink: it publishes on the event bus everything they raise, every command the input
+// plug-in decodes, every send and state change, and runs its actions on each input event.
 //
 // Every member runs on the UI thread; the plug-in accessors count any call from another
 // thread (there must be none).
@@ -14,8 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "zent/host/CommandStream.h"
 #include "zent/host/EventSinks.h"
 #include "zent/host/PluginLibrary.h"
+#include "zent/hosting/CommandService.h"
+#include "zent/hosting/EchoWatch.h"
+#include "zent/hosting/JournalLines.h"
 
 namespace zent::host {
 class IHalvaneInputPLugin;
@@ -25,7 +30,7 @@ namespace zent::ui { class UserControl; }
 
 namespace zent::hosting {
 
-class EventLog;
+class EventBus;
 class HostActionTable;
 class UiThread;
 
@@ -45,10 +50,13 @@ struct PluginSlot {
 };
 
 enum class EventMember { Add, Modify, Delete };
+enum class BusKind;
 
-class PluginHost : public host::IInputEventSink, public host::IOutputEventSink {
+class PluginHost : public host::IInputEventSink,
+                   public host::IOutputEventSink,
+                   public host::IReceivedCommandSink {
 public:
-    PluginHost(UiThread& ui, EventLog& log, HostActionTable& actions);
+    PluginHost(UiThread& ui, EventBus& bus, HostActionTable& actions);
     ~PluginHost() override;
     PluginHost(const PluginHost&) = delete;
     PluginHost& operator=(const PluginHost&) = delete;
@@ -59,6 +67,20 @@ public:
     void Start(const host::PluginPlatform& platform, bool startMonitoring);
     // Monitoring stopped, the terminate members called, the controls destroyed. Idempotent.
     void Stop();
+
+    // Monitoring of the input plug-in on or off, published as its state; nullopt when it is
+    // not running, else the member's result.
+    std::optional<std::int32_t> SetMonitoring(bool on);
+    // The configuration member of the input (or output) plug-in, published as a change;
+    // nullopt when that plug-in is not running.
+    std::optional<std::int32_t> Configure(bool input);
+
+    // The output plug-in's stored protocols and commands; nullopt when it is not running.
+    std::optional<std::vector<host::StoredProtocol>> StoredCommands();
+    // One call of the output plug-in's send for a stored protocol and command (letter case
+    // ignored), published as BusKind::Sent and remembered to tell its echo. Not made when the
+    // output plug-in is not running or has no such command.
+    CallResult SendStored(const SendRequest& request);
 
     // nullptr when that plug-in is not running.
     host::IHalvaneInputPLugin* Input();
@@ -88,17 +110,22 @@ public:
     void TriggerInputErrorCondition(host::HalvaneError& objErr, bool& blnStopping) override;
     void TriggerOutputEvent(host::HalvaneEvent& objInputEvent) override;
     void TriggerOutputErrorCondition(host::HalvaneError& objErr, bool& blnStopping) override;
+    void CommandReceived(const host::ReceivedCommand& command) override;
 
 private:
     void Load(PluginSlot& slot, const host::PluginPlatform& platform);
     void CheckThread();
+    void Note(BusKind kind, std::string text, LogPriority priority = LogPriority::Info);
+    std::optional<std::int32_t> RunMember(bool input, EventMember member, host::HalvaneEvent& event);
+    host::ICommandCalls* CommandCalls();
 
     UiThread& m_ui;
-    EventLog& m_log;
+    EventBus& m_bus;
     HostActionTable& m_actions;
     PluginSlot m_input;
     PluginSlot m_output;
     std::atomic<std::uint64_t> m_offThreadCalls{0};
+    EchoWatch m_echoes;
 };
 
 }  // namespace zent::hosting

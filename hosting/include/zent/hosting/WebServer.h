@@ -17,6 +17,7 @@ namespace zent::sim { class SimKavrin; }
 
 namespace zent::hosting {
 
+class CommandService;
 class EditorAnswers;
 class EventLog;
 class HostActionTable;
@@ -40,6 +41,7 @@ struct HostServices {
     EditorAnswers& Answers;
     sim::SimKavrin* Sim = nullptr;  // the virtual remote is served only with the simulator
     std::filesystem::path DataFolder;    // the plug-ins' data folder, where tovrel.cfg lies
+    CommandService* Commands = nullptr;  // the stored commands and sends, when the host has them
 };
 
 class WebServer {

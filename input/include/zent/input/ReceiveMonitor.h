@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "zent/host/HalvaneTypes.h"
+#include "zent/input/ReceivedCommand.h"
 
 namespace zent::engine { class ZentMod; }
 namespace zent::ui { class ListView; }
@@ -28,6 +30,10 @@ inline constexpr std::int16_t kNoZone = 9;
 class ReceiveMonitor {
 public:
     using Raise = std::function<void(host::HalvaneEvent&)>;
+    // Told of every decoded code (its bits and coding family) and the stored command it is,
+    // or nullptr, before the rows are scanned.
+    using Report = std::function<void(const std::string& bits, std::int16_t family,
+                                      const ReceivedCommand* found)>;
 
     // The table's rows are the event mappings; every change to them is seen at once.
     ReceiveMonitor(engine::ZentMod& engine, ui::ListView& table, Raise raise);
@@ -39,6 +45,8 @@ public:
     // scan of the rows, with the beeps, the zone question and the pause after each raise.
     // Whatever does not decode or match ends it silently.
     void Tick();
+
+    void SetReport(Report report) { m_report = std::move(report); }
 
 private:
     // What the scan reads of a row, kept until the table changes: a tick then compares
@@ -57,6 +65,7 @@ private:
     engine::ZentMod& m_engine;
     ui::ListView& m_table;
     Raise m_raise;
+    Report m_report;
     std::vector<MappedRow> m_rows;
     bool m_rowsStale = true;
     int m_rowsConnection = 0;

@@ -15,6 +15,7 @@
 #include "zent/host/EventSinks.h"
 #include "zent/host/IHalvaneInputPLugin.h"
 #include "zent/host/PluginEntry.h"
+#include "zent/input/CommandReport.h"
 #include "zent/input/InputPanel.h"
 #include "zent/input/KeyLearning.h"
 #include "zent/input/ReceiveMonitor.h"
@@ -43,6 +44,8 @@ struct ZentSetup {
     host::IInputEventSink& Events;
     manager::RemoteManagerFactory MakeManager;
     host::Clock Clock = host::LocalNow;
+    // Where every decoded command is reported besides the mapped events; may stay empty.
+    host::IReceivedCommandSink* Received = nullptr;
 };
 
 class Zent : public host::PluginControl, public host::IHalvaneInputPLugin {
@@ -127,6 +130,7 @@ private:
     plugin::CollectionErrorForwarder m_collectionEvents;
     events::modData m_data;
     events::colclsZentEvents m_EventCollection;
+    CommandReport m_commandReport;
     ReceiveMonitor m_monitor;
     KeyLearning m_learning;
     std::unique_ptr<manager::RemoteManager> m_manager;

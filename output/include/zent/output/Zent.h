@@ -13,6 +13,7 @@
 #include "zent/host/EventSinks.h"
 #include "zent/host/IHalvaneOutputPlugin.h"
 #include "zent/host/PluginEntry.h"
+#include "zent/output/CommandCalls.h"
 #include "zent/output/ZentPanel.h"
 #include "zent/output/frmConfigure.h"
 #include "zent/plugin/AboutBox.h"
@@ -36,6 +37,7 @@ public:
 
     host::IHalvaneOutputPlugin* Output() override { return this; }
     ui::UserControl& Panel() override { return *m_panel; }
+    host::ICommandCalls* Commands() override { return &m_commands; }
     ZentPanel& StatusPanel() { return *m_panel; }
     engine::ZentMod& Engine() { return m_engine; }
 
@@ -91,6 +93,7 @@ private:
     std::shared_ptr<host::HalvaneHost> m_host;
     std::unique_ptr<frmConfigure> m_configure;
     std::unique_ptr<ZentPanel> m_panel;
+    CommandCalls m_commands{m_engine};
 };
 
 }  // namespace zent::output

@@ -1,0 +1,268 @@
+// The command stream through both real plug-in libraries on the simulated interface, which
+// loops every send back into the air: what the input plug-in decodes reaches the event bus,
+// mapped or not, held or not, stored or not; the host lists and sends the stored commands,
+// holds a key within its bounds, and knows its own sends when it hears them back.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <thread>
+#include <vector>
+
+#include "HostFixture.h"
+#include "zent/engine/ZentMod.h"
+#include "zent/hosting/EventBus.h"
+#include "zent/hosting/Install.h"
+#include "zent/sim/SimKavrin.h"
+
+namespace zent::hosting {
+namespace {
+
+using nlohmann::json;
+using testing::HostThread;
+
+const char* kForm = "application/x-www-form-urlencoded";
+// A Sony code the installed configuration does not hold.
+const char* kUnstoredSonyCode = "G011110010000";
+
+// A key of a remote as the virtual remote takes it: the command sent by an engine of our own
+// on a driver of our own, as pulse/space text. extraCode, when given, is stored first (in
+// this engine only) as SONY&Extra.
+std::string KeyPress(const std::filesystem::path& folder, const std::string& reference,
+                     const std::string& extraCode = {}) {
+    sim::SimKavrin driver;
+    engine::ZentMod mod(folder, driver);
+    mod.LoadConfig();
+    mod.ReadGeneralSettings();
+    if (!extraCode.empty()) mod.AddCommandLine("SONY", extraCode, "Extra");
+    mod.SplitCommandReference(reference);
+    mod.SendCommand();
+    return sim::PulseSpaceText(sim::MarkSpaceDurations(driver.Transmissions().at(0)));
+}
+
+class CommandStream : public ::testing::Test {
+protected:
+    fixture::TempFolder folder;
+    std::unique_ptr<HostThread> host;
+    std::shared_ptr<BusSubscription> bus;
+
+    void StartHost(std::function<void(HostOptions&)> adjust = {}) {
+        InstallSources sources;
+        sources.ProgramFiles = {ZENT_INPUT_LIBRARY, ZENT_OUTPUT_LIBRARY};
+        sources.DataFolder = ZENT_DATA_FOLDER;
+        const InstallReport report = InstallInto(folder.Path(), sources);
+        ASSERT_TRUE(report.Ok()) << report.Problems.front();
+        HostOptions options = testing::LoopbackOptions(folder.Path());
+        if (adjust) adjust(options);
+        host = std::make_unique<HostThread>(options, [this](HostRuntime& runtime) {
+            bus = runtime.Bus().Subscribe(100'000);
+        });
+        ASSERT_TRUE(host->Started()) << host->StartError();
+    }
+
+    // The bus entries of a kind that arrive within time.
+    std::vector<BusEntry> Collect(BusKind kind, std::chrono::milliseconds time,
+                                  std::size_t enough = static_cast<std::size_t>(-1)) {
+        std::vector<BusEntry> found;
+        const auto end = std::chrono::steady_clock::now() + time;
+        while (found.size() < enough && std::chrono::steady_clock::now() < end) {
+            auto entry = bus->Next(std::chrono::milliseconds(20));
+            if (entry && entry->Kind == kind) found.push_back(std::move(*entry));
+        }
+        return found;
+    }
+
+    void Press(const std::string& signal, int repeat = 1, int intervalMicros = 0) {
+        auto client = host->Client();
+        const std::string path = "/sim/remote?repeat=" + std::to_string(repeat) +
+                                 "&interval=" + std::to_string(intervalMicros);
+        auto answer = client.Post(path.c_str(), signal, "text/plain");
+        ASSERT_TRUE(answer);
+        ASSERT_EQ(answer->status, 200) << answer->body;
+    }
+
+    std::size_t SentCount() {
+        return json::parse(host->Client().Get("/sim/sent")->body)["count"];
+    }
+};
+
+TEST_F(CommandStream, AStoredCommandThatNoRowMapsReachesTheBusAsANewPress) {
+    StartHost();
+    Press(KeyPress(folder.Path(), "SONY&Power"));
+    const auto received = Collect(BusKind::Received, std::chrono::seconds(5), 1);
+    ASSERT_EQ(received.size(), 1u);
+    ASSERT_TRUE(received[0].Received);
+    const host::ReceivedCommand& command = *received[0].Received;
+    EXPECT_TRUE(command.Known);
+    EXPECT_EQ(command.Protocol, "SONY");
+    EXPECT_EQ(command.Command, "Power");
+    EXPECT_EQ(command.Code, "G101010010000");
+    EXPECT_EQ(command.Family, 1);
+    EXPECT_EQ(command.Repeat, 0u);
+    EXPECT_FALSE(received[0].Echo);
+    EXPECT_EQ(received[0].Value, "SONY&Power");
+    // Nothing was mapped: no input event.
+    EXPECT_TRUE(Collect(BusKind::InputEvent, std::chrono::milliseconds(300)).empty());
+}
+
+TEST_F(CommandStream, AHeldKeyCountsItsRepeatsFromNought) {
+    StartHost();
+    // Eight RC5 sends back to back: the monitor decodes one about every capture.
+    Press(KeyPress(folder.Path(), "RC5&VolUp"), 8);
+    // A capture that starts inside a frame may decode another code: that one is reported
+    // too, as what it is, and does not end the run.
+    std::vector<std::uint32_t> repeats;
+    for (const BusEntry& entry : Collect(BusKind::Received, std::chrono::seconds(6), 6))
+        if (entry.Received->Command == "VolUp") repeats.push_back(entry.Received->Repeat);
+    ASSERT_GE(repeats.size(), 3u);
+    for (std::size_t i = 0; i < repeats.size(); ++i) EXPECT_EQ(repeats[i], i) << "decode " << i;
+    // The next press after a pause is new again.
+    // The rest of the held key, and a second without a decode.
+    while (!Collect(BusKind::Received, std::chrono::seconds(1)).empty()) {
+    }
+    Press(KeyPress(folder.Path(), "RC5&VolUp"));
+    const auto again = Collect(BusKind::Received, std::chrono::seconds(3), 1);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].Received->Repeat, 0u);
+}
+
+TEST_F(CommandStream, ACodeThatIsNotStoredIsReportedAsUnknown) {
+    StartHost();
+    Press(KeyPress(folder.Path(), "SONY&Extra", kUnstoredSonyCode));
+    const auto received = Collect(BusKind::Received, std::chrono::seconds(5), 1);
+    ASSERT_EQ(received.size(), 1u);
+    const host::ReceivedCommand& command = *received[0].Received;
+    EXPECT_FALSE(command.Known);
+    EXPECT_EQ(command.Code, kUnstoredSonyCode);
+    EXPECT_EQ(command.Family, 1);
+    EXPECT_TRUE(command.Protocol.empty());
+    EXPECT_EQ(received[0].Value, kUnstoredSonyCode);
+}
+
+TEST_F(CommandStream, AMappedRowStillRaisesItsEventBesideTheReport) {
+    StartHost();
+    auto client = host->Client();
+    auto added = client.Post("/host/events", "plugin=input&id=TV-on&name=TV&protocol=SONY&command=Power", kForm);
+    ASSERT_TRUE(added);
+    ASSERT_EQ(added->status, 200) << added->body;
+    Press(KeyPress(folder.Path(), "SONY&Power"));
+    const auto raised = Collect(BusKind::InputEvent, std::chrono::seconds(5), 1);
+    ASSERT_EQ(raised.size(), 1u);
+    EXPECT_EQ(raised[0].EventID, "TV-on");
+    EXPECT_EQ(raised[0].Value, "SONY&Power");
+    ASSERT_TRUE(testing::WaitForLogEntry(client, "input-event", "TV-on"));
+}
+
+TEST_F(CommandStream, TheHostListsTheStoredCommandsWithTheirCodes) {
+    StartHost();
+    auto answer = host->Client().Get("/host/commands");
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->status, 200) << answer->body;
+    const json list = json::parse(answer->body)["protocols"];
+    std::vector<std::string> names;
+    for (const json& protocol : list) names.push_back(protocol["name"]);
+    EXPECT_EQ(names, (std::vector<std::string>{"NEC", "SONY", "RC5"})) << answer->body;
+    EXPECT_EQ(list[0]["kind"], 0);
+    EXPECT_EQ(list[1]["kind"], 1);
+    EXPECT_EQ(list[0]["commands"][0], (json{{"name", "Power"}, {"code", "G00100000110111110001000011101111"}}));
+    EXPECT_EQ(list[1]["commands"].size(), 4u);
+}
+
+TEST_F(CommandStream, ASendGoesOutOnceAndIsHeardBackAsItsOwnEcho) {
+    StartHost();
+    const std::size_t before = SentCount();
+    auto answer = host->Client().Post("/host/send", "protocol=sony&command=mute", kForm);
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->status, 200) << answer->body;
+    const json result = json::parse(answer->body);
+    EXPECT_EQ(result["sent"], true);
+    EXPECT_EQ(result["status"], 1);
+    EXPECT_NE(result["line"].get<std::string>().find("Command sent successfully!"), std::string::npos);
+    EXPECT_EQ(SentCount(), before + 1);
+
+    const auto sends = Collect(BusKind::Sent, std::chrono::seconds(2), 1);
+    ASSERT_EQ(sends.size(), 1u);
+    ASSERT_TRUE(sends[0].Send);
+    EXPECT_EQ(sends[0].Send->Protocol, "SONY");
+    EXPECT_EQ(sends[0].Send->Command, "Mute");
+    EXPECT_EQ(sends[0].Send->Origin, "web");
+    EXPECT_EQ(sends[0].Send->Outcome.Status, 1);
+    const auto heard = Collect(BusKind::Received, std::chrono::seconds(5), 1);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].Received->Command, "Mute");
+    EXPECT_TRUE(heard[0].Echo);
+
+    // A press of the same key by a person, well after the send, is no echo.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    Press(KeyPress(folder.Path(), "SONY&Mute"));
+    const auto pressed = Collect(BusKind::Received, std::chrono::seconds(5), 1);
+    ASSERT_EQ(pressed.size(), 1u);
+    EXPECT_FALSE(pressed[0].Echo);
+}
+
+TEST_F(CommandStream, ASendThatCannotBeMadeSaysWhy) {
+    StartHost();
+    struct Case {
+        const char* form;
+        int status;
+    };
+    const std::size_t before = SentCount();
+    for (const Case& c : {Case{"protocol=SONY&command=Nothing", 404},
+                          Case{"protocol=Nothing&command=Power", 404},
+                          Case{"protocol=SONY", 400},
+                          Case{"protocol=SONY&command=Power&zone=9", 400},
+                          Case{"protocol=SONY&command=Power&zone=x", 400},
+                          Case{"protocol=SONY&command=Power&count=0", 400},
+                          Case{"protocol=SONY&command=Power&count=101", 400},
+                          Case{"protocol=SONY&command=Power&hold=maybe", 400}}) {
+        auto answer = host->Client().Post("/host/send", c.form, kForm);
+        ASSERT_TRUE(answer) << c.form;
+        EXPECT_EQ(answer->status, c.status) << c.form << " " << answer->body;
+        EXPECT_TRUE(json::parse(answer->body).contains("error")) << c.form;
+    }
+    EXPECT_EQ(SentCount(), before);
+}
+
+TEST_F(CommandStream, ACountSendsThatManyTimes) {
+    StartHost();
+    const std::size_t before = SentCount();
+    auto answer = host->Client().Post("/host/send", "protocol=RC5&command=Standby&count=3", kForm);
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->status, 200) << answer->body;
+    EXPECT_EQ(SentCount(), before + 3);
+}
+
+TEST_F(CommandStream, AHeldKeySendsUntilToldToStop) {
+    StartHost();
+    auto client = host->Client();
+    const std::size_t before = SentCount();
+    auto start = client.Post("/host/send", "protocol=SONY&command=VolUp&hold=start", kForm);
+    ASSERT_TRUE(start);
+    ASSERT_EQ(start->status, 200) << start->body;
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    auto stop = client.Post("/host/send", "protocol=SONY&command=VolUp&hold=stop", kForm);
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(json::parse(stop->body)["stopped"], true);
+    const std::size_t held = SentCount();
+    EXPECT_GE(held, before + 2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(SentCount(), held);
+    // Nothing is held any more.
+    auto again = client.Post("/host/send", "protocol=SONY&command=VolUp&hold=stop", kForm);
+    EXPECT_EQ(json::parse(again->body)["stopped"], false);
+}
+
+TEST_F(CommandStream, AHeldKeyEndsAtItsMostSendsWithoutAStop) {
+    StartHost([](HostOptions& options) { options.HoldMostSends = 3; });
+    const std::size_t before = SentCount();
+    auto start = host->Client().Post("/host/send", "protocol=SONY&command=VolDown&hold=start", kForm);
+    ASSERT_TRUE(start);
+    ASSERT_EQ(start->status, 200) << start->body;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(SentCount(), before + 3);
+    auto stop = host->Client().Post("/host/send", "protocol=SONY&command=VolDown&hold=stop", kForm);
+    EXPECT_EQ(json::parse(stop->body)["stopped"], false);
+}
+
+}  // namespace
+}  // namespace zent::hosting
