@@ -1,6 +1,7 @@
 #include "zent/output/CommandCalls.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "zent/engine/ConfigText.h"
 #include "zent/engine/SectionReader.h"
@@ -67,6 +68,18 @@ host::SendOutcome CommandCalls::SendStored(const std::string& protocol,
         if (outcome.Status != 1) break;
     }
     return outcome;
+}
+
+bool CommandCalls::ReloadCommands() {
+    // Only the text: the [General] settings the control runs with stay as they were read.
+    const engine::GeneralSettings settings = m_engine.Settings;
+    try {
+        m_engine.LoadConfig();
+    } catch (const std::exception&) {
+        return false;
+    }
+    m_engine.Settings = settings;
+    return true;
 }
 
 }  // namespace zent::output

@@ -249,6 +249,15 @@ def part_learn(browser, wait, host, artefacts):
     wait.until(lambda b: text_of(b, "store-message") == "Stored as SONY&Input1.")
     with open(os.path.join(host.folder, "tovrel.cfg"), "rb") as config:
         assert b"G" + NEW_KEY.encode() + b",Input1\r\n" in config.read()
+    if request(base, "/host/commands")[0] != 404:
+        # Sendable at once: its key is on the remote.
+        tab(browser, "remote")
+        key = wait.until(lambda b: b.find_element(By.CSS_SELECTOR, '#remote button[aria-label="Input1, SONY"]'))
+        sent = request(base, "/sim/sent")[1]["count"]
+        key.send_keys("\n")
+        wait.until(lambda b: "sent" in status_line(b)[1])
+        assert request(base, "/sim/sent")[1]["count"] == sent + 1
+        tab(browser, "learn")
 
     # A stored code is refused with the name it is stored under.
     learn_one(browser, wait, base, NEW_KEY)

@@ -78,6 +78,9 @@ TEST_F(LearnRoutes, APressIsLearntStoredAndItsRefusalsCarryTheManagersMessages) 
               "This protocol is read-only.");
     EXPECT_EQ(Post("/host/learn/store", "protocol=SONY&name=Input1", 200)["message"], "Stored as SONY&Input1.");
     EXPECT_NE(folder.ReadConfig().find("G000110010000,Input1\r\n"), std::string::npos);
+    // Sendable at once through the output plug-in.
+    const json sent = Post("/host/send", "protocol=SONY&command=Input1", 200);
+    EXPECT_TRUE(sent["sent"].get<bool>()) << sent.dump();
     EXPECT_EQ(Post("/host/learn/store", "protocol=NEC&name=Again", 409)["message"],
               "The command is not yet validated. Pres again Record button to validate");
 }
