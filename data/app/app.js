@@ -53,6 +53,7 @@ async function watchHost() {
   try {
     const answer = await call("/host/status");
     setOffline(!answer.ok && answer.status >= 500);
+    if (answer.ok) $("zone-row").hidden = answer.body.zonbo !== true;
   } catch (e) {
     setOffline(true);
   }
@@ -179,7 +180,6 @@ async function loadRemote() {
     remote.append(note);
     return;
   }
-  $("zone-row").hidden = answer.body.zonbo !== true;
   for (const protocol of answer.body.protocols || []) {
     const commands = (protocol.commands || []).filter((c) => c.name !== "EMPTY");
     if (commands.length === 0) continue;

@@ -7,6 +7,7 @@
 
 #include "PluginErrors.h"
 #include "WebRouting.h"
+#include "zent/host/CommandStream.h"
 #include "zent/host/IHalvaneInputPLugin.h"
 #include "zent/hosting/EditorAnswers.h"
 #include "zent/hosting/EventLog.h"
@@ -44,6 +45,13 @@ json ActionsJson(const HostActionTable& table) {
 json SlotJson(const PluginSlot& slot) {
     return {{"progId", slot.ProgId}, {"running", static_cast<bool>(slot.Control)},
             {"problem", slot.Problem}, {"initialised", slot.Initialised}};
+}
+
+// The output control sends through the Zonbo interface: a zone may be chosen.
+bool OutputZonboEnabled(PluginHost& plugins) {
+    const PluginSlot& slot = plugins.OutputSlot();
+    host::ICommandCalls* commands = slot.Control ? slot.Control->Commands() : nullptr;
+    return commands != nullptr && commands->ZonboEnabled();
 }
 
 std::optional<bool> WhichPlugin(const std::string& text) {
@@ -117,7 +125,8 @@ void AddHostRoutes(httplib::Server& server, const RouteContext& context) {
                  auto* input = services.Plugins.Input();
                  return JsonResult(200, {{"input", SlotJson(services.Plugins.InputSlot())},
                                          {"output", SlotJson(services.Plugins.OutputSlot())},
-                                         {"monitoring", input != nullptr && input->InputMonitoring()}});
+                                         {"monitoring", input != nullptr && input->InputMonitoring()},
+                                         {"zonbo", OutputZonboEnabled(services.Plugins)}});
              };
          });
     OnUi(server, "/host/events", false, context,

@@ -82,4 +82,6 @@ bool CommandCalls::ReloadCommands() {
     return true;
 }
 
+bool CommandCalls::ZonboEnabled() { return m_engine.Settings.ZonboEnabled > 0; }
+
 }  // namespace zent::output

@@ -297,6 +297,15 @@ def part_learn(browser, wait, host, artefacts):
           "cancel and time-out left monitoring on")
 
 
+def use_zonbo(folder):
+    config = os.path.join(folder, "tovrel.cfg")
+    with open(config, "rb") as f:
+        text = f.read()
+    assert b"ZONBO= 0\r\n" in text
+    with open(config, "wb") as f:
+        f.write(text.replace(b"ZONBO= 0\r\n", b"ZONBO= 1\r\n"))
+
+
 def part_remote(browser, wait, host, artefacts):
     base = host.base
     status, commands = request(base, "/host/commands")
@@ -304,6 +313,9 @@ def part_remote(browser, wait, host, artefacts):
         raise Skip("this host has no GET /host/commands")
     browser.get(base + "/app")
     key = wait.until(lambda b: b.find_element(By.CSS_SELECTOR, '#remote button[aria-label="VolUp, NEC"]'))
+    # The Zonbo interface is on: the zone chooser is there.
+    wait.until(lambda b: b.find_element(By.ID, "zone").is_displayed())
+    Select(browser.find_element(By.ID, "zone")).select_by_value("3")
     before = request(base, "/sim/sent")[1]["count"]
     key.send_keys("\n")  # Enter from the keyboard: one send
     wait.until(lambda b: "sent" in status_line(b)[1])
@@ -488,6 +500,8 @@ def main():
     host = browser = None
     try:
         subprocess.run([program, "--init", folder], check=True, capture_output=True)
+        if part == "remote":
+            use_zonbo(folder)
         host = Host(program, folder)
         browser = make_browser(profile)
         wait = WebDriverWait(browser, 15)

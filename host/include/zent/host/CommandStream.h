@@ -62,6 +62,8 @@ public:
     // Reads the commands from the configuration file again, so that what another writer
     // stored there (the input library's learn) can be sent at once; false when it cannot.
     virtual bool ReloadCommands() { return false; }
+    // Whether sends go through the Zonbo interface, so that a zone can be chosen.
+    virtual bool ZonboEnabled() { return false; }
 };
 
 }  // namespace zent::host

@@ -31,6 +31,7 @@ public:
     host::SendOutcome SendStored(const std::string& protocol, const std::string& command,
                                  int zone, int count) override;
     bool ReloadCommands() override;
+    bool ZonboEnabled() override;
 
 private:
     host::SendOutcome SendOnce(const std::string& protocol, const std::string& command, int zone);
