@@ -122,7 +122,7 @@ def sony_signal(bits):
     return "\n".join(("pulse %d" if i % 2 == 0 else "space %d") % d for i, d in enumerate(durations))
 
 
-def press(base, bits, frames=3):
+def press(base, bits, frames=5):
     """The key held briefly: the frame repeated, 45 ms apart, as a Sony remote sends it."""
     status, body = request(base, "/sim/remote", {"signal": sony_signal(bits), "repeat": frames,
                                                  "interval": 45000})
