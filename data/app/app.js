@@ -450,24 +450,60 @@ async function loadEventList(plugin) {
     list.append(item);
     return;
   }
-  for (const id of answer.body.ids || []) {
-    const item = document.createElement("li");
-    const what = document.createElement("span");
-    what.className = "what";
-    what.textContent = id;
-    const remove = document.createElement("button");
-    remove.type = "button";
-    remove.textContent = "Delete";
-    remove.setAttribute("aria-label", "Delete " + plugin + " event " + id);
-    remove.addEventListener("click", async () => {
-      const done = await call("/host/events/delete", { plugin, id }).catch(() => null);
-      const ok = done && done.ok && done.body.result === 1;
-      setMessage("events-message", ok ? "Event " + id + " deleted." : "Event " + id + " was not deleted.", ok);
-      loadEventList(plugin);
-    });
-    item.append(what, remove);
-    list.append(item);
+  const rows = answer.body.rows || (answer.body.ids || []).map((id) => ({ id, name: id }));
+  for (const row of rows) list.append(eventItem(plugin, row));
+  if (rows.length === 0) {
+    const none = document.createElement("li");
+    none.className = "hint";
+    none.textContent = "No events yet.";
+    list.append(none);
   }
+}
+
+// One event: what it is, and its buttons. Enable, Disable and Delete go through the plug-in's
+// own editor and delete member, whose messages are shown.
+function eventItem(plugin, row) {
+  const item = document.createElement("li");
+  const what = document.createElement("span");
+  what.className = "what" + (row.enabled === false ? " off" : "");
+  const zone = row.zone && row.zone !== "0" ? ", zone " + row.zone : "";
+  what.textContent = row.name + (row.command ? " — " + row.command + zone : "") +
+    (row.enabled === false ? " (disabled)" : "") + " [" + row.id + "]";
+  item.append(what);
+  if (row.command !== undefined) {
+    const toggle = document.createElement("button");
+    toggle.type = "button";
+    toggle.textContent = row.enabled ? "Disable" : "Enable";
+    toggle.setAttribute("aria-label", toggle.textContent + " " + plugin + " event " + row.name);
+    toggle.addEventListener("click", () => changeEvent(plugin, row, !row.enabled));
+    item.append(toggle);
+  }
+  const remove = document.createElement("button");
+  remove.type = "button";
+  remove.textContent = "Delete";
+  remove.setAttribute("aria-label", "Delete " + plugin + " event " + row.name);
+  remove.addEventListener("click", async () => {
+    const done = await call("/host/events/delete", { plugin, id: row.id }).catch(() => null);
+    const ok = done && done.ok && done.body.result === 1;
+    const text = ok ? "Event " + row.id + " deleted." : (done && done.body.error) || "Event " + row.id + " was not deleted.";
+    setMessage("events-message", text, ok);
+    loadEventList(plugin);
+  });
+  item.append(remove);
+  return item;
+}
+
+async function changeEvent(plugin, row, enabled) {
+  const split = row.command.indexOf("&");
+  const answer = await call("/host/events/change", {
+    plugin, id: row.id, name: row.name, description: row.description || "",
+    protocol: row.command.slice(0, split), command: row.command.slice(split + 1),
+    zone: row.zone || "0", enabled: enabled ? "1" : "0",
+  }).catch(() => ({ ok: false, body: { error: "The host does not answer." } }));
+  const ok = answer.ok && answer.body.result === 1;
+  setMessage("events-message", ok ? "Event " + row.name + (enabled ? " enabled." : " disabled.")
+    : answer.body.error || editorText(answer.body), ok);
+  loadEventList(plugin);
 }
 
 function loadEvents() {

@@ -13,6 +13,9 @@
 #include "zent/hosting/EventLog.h"
 #include "zent/hosting/HostActions.h"
 #include "zent/hosting/PluginHost.h"
+#include "zent/events/EventListRow.h"
+#include "zent/ui/ListView.h"
+#include "zent/ui/UserControl.h"
 
 namespace zent::hosting::web {
 namespace {
@@ -77,12 +80,13 @@ PageResult ChangeActions(HostActionTable& table, const httplib::Request& request
 
 // Runs on the UI thread: the answer is queued just before the editor opens and never left
 // behind for a later dialog.
-PageResult AddEvent(HostServices services, bool input, std::string id, EditorAnswer answer) {
+PageResult EditEvent(HostServices services, bool input, EventMember member, std::string id,
+                     EditorAnswer answer) {
     host::HalvaneEvent event;
     event.EventID = std::move(id);
     const std::uint64_t before = services.Log.LastSequence();
     services.Answers.Queue(std::move(answer));
-    const auto result = services.Plugins.RunEventMember(input, EventMember::Add, event);
+    const auto result = services.Plugins.RunEventMember(input, member, event);
     const bool editorShown = services.Answers.Pending() == 0;
     services.Answers.Clear();
     if (!result) return JsonResult(503, {{"error", "that plug-in is not running"}});
@@ -93,10 +97,32 @@ PageResult AddEvent(HostServices services, bool input, std::string id, EditorAns
                          {"value", host::VariantText(event.EventValue)}});
 }
 
+// The panel's table of event mappings, by its control name.
+constexpr const char* kEventTableName = "ListView1";
+
+// The events as the plug-in's panel table shows them: name, description, command, enabled
+// and zone beside each ID.
+json EventRowsJson(ui::UserControl* panel) {
+    json rows = json::array();
+    auto* table = panel != nullptr ? dynamic_cast<ui::ListView*>(panel->FindControl(kEventTableName)) : nullptr;
+    if (table == nullptr) return rows;
+    for (int i = 1; i <= table->ItemCount(); ++i) {
+        const ui::ListItem& row = table->Item(i);
+        rows.push_back({{"id", row.SubItem(events::kEventIDSubItem)},
+                        {"name", row.Text()},
+                        {"description", row.SubItem(1)},
+                        {"command", row.SubItem(2)},
+                        {"enabled", row.SubItem(3) == events::BooleanWord(true)},
+                        {"zone", row.SubItem(4)}});
+    }
+    return rows;
+}
+
 PageResult EventIds(HostServices services, bool input) {
     const auto ids = services.Plugins.EventIds(input);
     if (!ids) return JsonResult(503, {{"error", "that plug-in is not running"}});
-    return JsonResult(200, {{"ids", *ids}});
+    ui::UserControl* panel = input ? services.Plugins.InputPanel() : services.Plugins.OutputPanel();
+    return JsonResult(200, {{"ids", *ids}, {"rows", EventRowsJson(panel)}});
 }
 
 PageResult DeleteEvent(HostServices services, bool input, std::string id) {
@@ -137,23 +163,29 @@ void AddHostRoutes(httplib::Server& server, const RouteContext& context) {
              const bool isInput = input.value_or(true);
              return [services, isInput] { return EventIds(services, isInput); };
          });
-    OnUi(server, "/host/events", true, context,
-         [](HostServices services, const httplib::Request& request,
-            std::optional<PageResult>& refused) -> UiCall {
-             const auto input = WhichPlugin(Param(request, "plugin"));
-             const std::string id = Param(request, "id");
-             EditorAnswer answer{Param(request, "name"), Param(request, "description"),
-                                 Param(request, "protocol"), Param(request, "command"), 0,
-                                 Param(request, "enabled") != "0"};
-             const std::string zone = Param(request, "zone");
-             if (!input) refused = BadRequest("\"plugin\" must be input or output");
-             else if (id.empty() || answer.Name.empty()) refused = BadRequest("\"id\" and \"name\" are needed");
-             else if (!zone.empty() && (zone.size() != 1 || zone[0] < '0' || zone[0] > '8'))
-                 refused = BadRequest("\"zone\" must be a number from 0 to 8");
-             if (!zone.empty()) answer.Zone = zone[0] - '0';
-             const bool isInput = input.value_or(true);
-             return [services, isInput, id, answer] { return AddEvent(services, isInput, id, answer); };
-         });
+    // Adding and changing: the plug-in's own editor, filled in by the host.
+    for (const auto& [path, member] : {std::pair{"/host/events", EventMember::Add},
+                                       std::pair{"/host/events/change", EventMember::Modify}}) {
+        OnUi(server, path, true, context,
+             [member](HostServices services, const httplib::Request& request,
+                      std::optional<PageResult>& refused) -> UiCall {
+                 const auto input = WhichPlugin(Param(request, "plugin"));
+                 const std::string id = Param(request, "id");
+                 EditorAnswer answer{Param(request, "name"), Param(request, "description"),
+                                     Param(request, "protocol"), Param(request, "command"), 0,
+                                     Param(request, "enabled") != "0"};
+                 const std::string zone = Param(request, "zone");
+                 if (!input) refused = BadRequest("\"plugin\" must be input or output");
+                 else if (id.empty() || answer.Name.empty()) refused = BadRequest("\"id\" and \"name\" are needed");
+                 else if (!zone.empty() && (zone.size() != 1 || zone[0] < '0' || zone[0] > '8'))
+                     refused = BadRequest("\"zone\" must be a number from 0 to 8");
+                 if (!zone.empty()) answer.Zone = zone[0] - '0';
+                 const bool isInput = input.value_or(true);
+                 return [services, isInput, member, id, answer] {
+                     return EditEvent(services, isInput, member, id, answer);
+                 };
+             });
+    }
     OnUi(server, "/host/events/delete", true, context,
          [](HostServices services, const httplib::Request& request,
             std::optional<PageResult>& refused) -> UiCall {

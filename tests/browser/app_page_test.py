@@ -275,7 +275,20 @@ def part_learn(browser, wait, host, artefacts):
                                 and e.get("id") == "learnt-1"], what="the mapped input event")
     assert event[0]["value"] == "SONY&Input1", event
     tab(browser, "events")
-    wait.until(lambda b: "learnt-1" in text_of(b, "events-input"))
+    wait.until(lambda b: "Input1 — SONY&Input1 [learnt-1]" in text_of(b, "events-input"))
+
+    # Disabled through the editor: the press raises nothing; enabled again.
+    browser.find_element(By.CSS_SELECTOR, 'button[aria-label="Disable input event Input1"]').click()
+    wait.until(lambda b: text_of(b, "events-message") == "Event Input1 disabled.")
+    wait.until(lambda b: "(disabled)" in text_of(b, "events-input"))
+    shoot_both(browser, artefacts, "events")
+    before = len(log_entries(base))
+    press(base, NEW_KEY)
+    time.sleep(1.5)
+    raised = [e for e in log_entries(base)[before:] if e.get("kind") == "input-event"]
+    assert raised == [], raised
+    browser.find_element(By.CSS_SELECTOR, 'button[aria-label="Enable input event Input1"]').click()
+    wait.until(lambda b: text_of(b, "events-message") == "Event Input1 enabled.")
 
     # A learn that times out and one that is cancelled leave monitoring on.
     tab(browser, "learn")
