@@ -85,6 +85,30 @@ TEST_F(RealPlugins, AKeyPressRaisesTheMappedEventAndTheHostActionSendsTheOutputC
     EXPECT_EQ(t["durations"][1], 4400);
 }
 
+TEST_F(RealPlugins, EventsAreListedWithTheirRowsAndChangedThroughTheEditor) {
+    auto client = host->Client();
+    ASSERT_EQ(AddEvent(client, "plugin=output&id=Amp-up&name=Amp&protocol=NEC&command=VolUp")["result"], 1);
+    auto changed = client.Post("/host/events/change",
+                               "plugin=output&id=Amp-up&name=Amp&protocol=NEC&command=VolDown&enabled=0", kForm);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->status, 200) << changed->body;
+    const json listed = json::parse(client.Get("/host/events?plugin=output")->body);
+    EXPECT_EQ(listed["ids"], json({"Amp-up"}));
+    ASSERT_EQ(listed["rows"].size(), 1u);
+    const json& row = listed["rows"][0];
+    EXPECT_EQ(row["id"], "Amp-up");
+    EXPECT_EQ(row["name"], "Amp");
+    EXPECT_EQ(row["command"], "NEC&VolDown");
+    EXPECT_EQ(row["zone"], "0");
+    EXPECT_FALSE(row["enabled"].get<bool>());
+    // A command the editor's lists lack: the editor is left with Cancel and nothing changes.
+    auto refused = client.Post("/host/events/change",
+                               "plugin=output&id=Amp-up&name=Amp&protocol=NEC&command=Nothing", kForm);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 409) << refused->body;
+    EXPECT_EQ(json::parse(client.Get("/host/events?plugin=output")->body)["rows"][0]["command"], "NEC&VolDown");
+}
+
 TEST_F(RealPlugins, TheWebRemotesLoadAndSendPosts) {
     auto client = host->Client();
     auto first = client.Get("/output");
