@@ -1,21 +1,31 @@
-// Pages a second for GET /output: through the host (both real plug-ins loaded, monitoring on,
-// every request handed to the UI thread) against a bare cpp-httplib handler that returns the
-// same bytes, with 1 and with 8 keep-alive clients, in one run.
+// The host's web server, side by side in one run:
+//  - pages a second for GET /output through the host (both real plug-ins loaded, monitoring
+//    on, every request handed to the UI thread) against a bare handler of the same server
+//    library, set up as the host's, returning the same bytes; 1 and 8 keep-alive clients;
+//  - the time from a key press on the virtual remote to its input event in the event log,
+//    with no other client and while 32 clients load the server with page requests.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#include <microhttpd.h>
+#include <netinet/in.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "HostFixture.h"
+#include "StoredKeyPress.h"
 #include "zent/hosting/Install.h"
+#include "zent/hosting/WebServer.h"
+#include "zent/sim/SimKavrin.h"
 
 namespace {
 
 using namespace zent;
+using namespace std::chrono_literals;
 
 constexpr int kRequestsPerClient = 200;
 
@@ -34,25 +44,47 @@ struct HostUnderTest {
     int Port() const { return host->Port(); }
 };
 
-// A bare server answering /output with fixed bytes, on as many threads as the host's.
+MHD_Result AnswerPage(void* cls, MHD_Connection* connection, const char*, const char*, const char*,
+                      const char*, std::size_t*, void** state) {
+    // As the host's server: every request is seen once its head is in, and answered when whole.
+    if (*state == nullptr) {
+        *state = connection;
+        return MHD_YES;
+    }
+    const std::string& page = *static_cast<const std::string*>(cls);
+    MHD_Response* response = MHD_create_response_from_buffer(page.size(), const_cast<char*>(page.data()),
+                                                             MHD_RESPMEM_MUST_COPY);
+    MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, "text/html; charset=windows-1252");
+    const MHD_Result queued = MHD_queue_response(connection, MHD_HTTP_OK, response);
+    MHD_destroy_response(response);
+    return queued;
+}
+
+// A bare server answering with fixed bytes, with the host's server threads, flags and limits.
 struct BareServer {
-    httplib::Server server;
-    std::thread thread;
+    std::string page;
+    MHD_Daemon* daemon = nullptr;
     int port = 0;
 
-    explicit BareServer(std::string page) {
-        server.new_task_queue = [] { return new httplib::ThreadPool(8); };
-        server.set_keep_alive_max_count(1000);
-        server.set_tcp_nodelay(true);  // as the host's server
-        server.Get("/output", [page](const httplib::Request&, httplib::Response& response) {
-            response.set_content(page, "text/html; charset=windows-1252");
-        });
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
+    explicit BareServer(std::string bytes) : page(std::move(bytes)) {
+        const hosting::WebServerOptions host;
+        sockaddr_in loopback{};
+        loopback.sin_family = AF_INET;
+        loopback.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        daemon = MHD_start_daemon(MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME,
+                                  0, nullptr, nullptr, &AnswerPage, &page,
+                                  MHD_OPTION_SOCK_ADDR, &loopback,
+                                  MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(host.Threads),
+                                  MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(host.MostConnections),
+                                  MHD_OPTION_PER_IP_CONNECTION_LIMIT,
+                                  static_cast<unsigned>(host.MostConnectionsPerAddress),
+                                  MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(host.IdleTimeout.count()),
+                                  MHD_OPTION_CONNECTION_MEMORY_LIMIT, host.ConnectionMemory,
+                                  MHD_OPTION_END);
+        if (daemon != nullptr) port = MHD_get_daemon_info(daemon, MHD_DAEMON_INFO_BIND_PORT)->port;
     }
     ~BareServer() {
-        server.stop();
-        thread.join();
+        if (daemon != nullptr) MHD_stop_daemon(daemon);
     }
 };
 
@@ -62,8 +94,7 @@ std::string PageOf(int port) {
     return page ? page->body : std::string();
 }
 
-// Keep-alive clients, connected one after the other before the timing starts (the server's
-// listen queue is short: connections opened all at once would wait for SYN retries).
+// Keep-alive clients, connected one after the other before the timing starts.
 std::vector<std::unique_ptr<httplib::Client>> ConnectedClients(int port, int count) {
     std::vector<std::unique_ptr<httplib::Client>> clients;
     for (int c = 0; c < count; ++c) {
@@ -114,11 +145,56 @@ void BM_OutputPageBareHandler(benchmark::State& state) {
     const std::string page = PageOf(host.Port());
     host.host.reset();
     BareServer bare(page);
+    if (bare.daemon == nullptr) return state.SkipWithError("the bare server did not start");
     Run(state, bare.port, page.size());
+}
+
+bool InputEventAfter(const hosting::EventLog& log, std::uint64_t after) {
+    for (const hosting::LogEntry& entry : log.After(after))
+        if (entry.Kind == hosting::LogKind::InputEvent) return true;
+    return false;
+}
+
+void BM_PressToInputEvent(benchmark::State& state) {
+    HostUnderTest host;
+    auto setup = host.host->Client();
+    auto added = setup.Post("/host/events", "plugin=input&id=bench&name=Bench&protocol=SONY&command=Power",
+                            "application/x-www-form-urlencoded");
+    if (!added || added->status != 200) return state.SkipWithError("the event could not be mapped");
+    const auto press = hosting::testing::StoredKeyPress(host.folder.Path(), "SONY&Power");
+    hosting::HostRuntime& runtime = host.host->Runtime();
+
+    std::atomic<bool> loading{true};
+    std::atomic<std::int64_t> pages{0};
+    std::vector<std::thread> load;
+    for (int c = 0; c < state.range(0); ++c)
+        load.emplace_back([&, port = host.Port()] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_keep_alive(true);
+            while (loading)
+                if (auto page = client.Get("/output"); page && page->status == 200) ++pages;
+        });
+    std::int64_t missed = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = runtime.Log().LastSequence();
+        const auto start = std::chrono::steady_clock::now();
+        runtime.Sim()->PutSignal(press);
+        while (!InputEventAfter(runtime.Log(), before) && std::chrono::steady_clock::now() - start < 2s)
+            std::this_thread::sleep_for(100us);
+        const auto took = std::chrono::steady_clock::now() - start;
+        missed += took >= 2s;
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
+        std::this_thread::sleep_for(1s);  // the monitor sees the next press as a new one
+    }
+    loading = false;
+    for (auto& t : load) t.join();
+    state.counters["pages under load"] = static_cast<double>(pages.load());
+    if (missed > 0) state.SkipWithError("a press raised no event within 2 s");
 }
 
 BENCHMARK(BM_OutputPageThroughHost)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OutputPageBareHandler)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PressToInputEvent)->Arg(0)->Arg(32)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

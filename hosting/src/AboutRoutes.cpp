@@ -59,15 +59,15 @@ PageResult AboutPage(HostServices services, const KnownPlugin& known) {
 
 }  // namespace
 
-void AddAboutRoutes(httplib::Server& server, const RouteContext& context) {
+void AddAboutRoutes(Router& server, const RouteContext& context) {
     for (const KnownPlugin& known : kKnownPlugins) {
         const std::string about = std::string(plugin::kAboutPagePath) + known.ProgId;
-        server.Get(about, [context, known](const httplib::Request&, httplib::Response& response) {
+        server.Get(about, [context, known](const Request&, Response& response) {
             HostServices services = context.Services;
             AnswerFromUiThread(context, response, [services, known] { return AboutPage(services, known); });
         });
         const std::string own = std::string(plugin::kPluginPagePath) + known.ProgId;
-        server.Get(own, [known](const httplib::Request&, httplib::Response& response) {
+        server.Get(own, [known](const Request&, Response& response) {
             response.set_redirect(known.PagePath, 303);
         });
     }

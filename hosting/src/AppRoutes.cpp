@@ -37,10 +37,10 @@ PageResult ReadPageFile(const std::filesystem::path& folder, const PageFile& fil
 
 }  // namespace
 
-void AddAppRoutes(httplib::Server& server, const RouteContext& context) {
+void AddAppRoutes(Router& server, const RouteContext& context) {
     const std::filesystem::path folder = context.PageFolder;
     for (const PageFile& file : kPageFiles) {
-        server.Get(file.Route, [folder, file](const httplib::Request&, httplib::Response& response) {
+        server.Get(file.Route, [folder, file](const Request&, Response& response) {
             Send(response, ReadPageFile(folder, file));
             // The page shows live state: a cached copy could be of another version.
             response.set_header("Cache-Control", "no-cache");

@@ -2,7 +2,8 @@
 //   GET  /host/commands   the protocols and their commands as JSON
 //   POST /host/send       protocol, command, zone (0..8, default 0), count (default 1);
 //                         hold=start sends again and again until hold=stop
-// The command service hands each call to the UI thread and waits, on this server thread.
+// Each call runs on the UI thread (the command service's own hand-off then runs at once), so
+// no server thread waits for a send.
 #include <charconv>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -16,16 +17,18 @@ namespace {
 
 using nlohmann::json;
 
-void Answer(httplib::Response& response, int status, const json& body) {
-    SendJson(response, status, body.dump(-1, ' ', false, json::error_handler_t::replace));
+PageResult JsonPage(int status, const json& body) {
+    PageResult page;
+    page.Status = status;
+    page.ContentType = "application/json";
+    page.Body = body.dump(-1, ' ', false, json::error_handler_t::replace);
+    return page;
 }
 
-std::string Param(const httplib::Request& request, const char* name) {
-    return request.has_param(name) ? request.get_param_value(name) : std::string();
-}
+void Answer(Response& response, int status, const json& body) { Send(response, JsonPage(status, body)); }
 
 // A whole number parameter, fallback when absent; nullopt when it is not a number.
-std::optional<int> NumberParam(const httplib::Request& request, const char* name, int fallback) {
+std::optional<int> NumberParam(const Request& request, const char* name, int fallback) {
     if (!request.has_param(name)) return fallback;
     const std::string text = request.get_param_value(name);
     int value = 0;
@@ -56,22 +59,24 @@ int StatusOfRefusal(CallRefusal refusal) {
     return 500;
 }
 
-void AnswerCall(httplib::Response& response, const CallResult& result) {
-    if (!result.Made) return Answer(response, StatusOfRefusal(result.Refusal), {{"error", result.Problem}});
-    Answer(response, 200, {{"sent", result.Outcome.Status == 1},
-                           {"status", result.Outcome.Status},
-                           {"line", result.Outcome.Line}});
+PageResult CallPage(const CallResult& result) {
+    if (!result.Made) return JsonPage(StatusOfRefusal(result.Refusal), {{"error", result.Problem}});
+    return JsonPage(200, {{"sent", result.Outcome.Status == 1},
+                          {"status", result.Outcome.Status},
+                          {"line", result.Outcome.Line}});
 }
 
-void PostSend(CommandService& commands, const httplib::Request& request,
-              httplib::Response& response) {
+void PostSend(const RouteContext& context, CommandService& commands, const Request& request,
+              Response& response) {
     SendRequest send;
     send.Protocol = Param(request, "protocol");
     send.Command = Param(request, "command");
     send.Origin = "web";
     const std::string hold = Param(request, "hold");
     if (hold == "stop")
-        return Answer(response, 200, {{"stopped", commands.HoldStop(send.Protocol, send.Command)}});
+        return AnswerFromUiThread(context, response, [&commands, send] {
+            return JsonPage(200, {{"stopped", commands.HoldStop(send.Protocol, send.Command)}});
+        });
     const auto zone = NumberParam(request, "zone", 0);
     const auto count = NumberParam(request, "count", 1);
     if (!zone || !count)
@@ -80,22 +85,27 @@ void PostSend(CommandService& commands, const httplib::Request& request,
         return Answer(response, 400, {{"error", "\"hold\" is start or stop"}});
     send.Zone = *zone;
     send.Count = *count;
-    AnswerCall(response, hold == "start" ? commands.HoldStart(send) : commands.Send(send));
+    const bool start = hold == "start";
+    AnswerFromUiThread(context, response, [&commands, send, start] {
+        return CallPage(start ? commands.HoldStart(send) : commands.Send(send));
+    });
 }
 
 }  // namespace
 
-void AddCommandRoutes(httplib::Server& server, const RouteContext& context) {
+void AddCommandRoutes(Router& server, const RouteContext& context) {
     CommandService* commands = context.Services.Commands;
     if (commands == nullptr) return;
-    server.Get("/host/commands", [commands](const httplib::Request&, httplib::Response& response) {
-        const auto stored = commands->StoredCommands();
-        if (!stored)
-            return Answer(response, 503, {{"error", "the output plug-in is not running or did not answer"}});
-        Answer(response, 200, CommandsJson(*stored));
+    server.Get("/host/commands", [context, commands](const Request&, Response& response) {
+        AnswerFromUiThread(context, response, [commands] {
+            const auto stored = commands->StoredCommands();
+            if (!stored)
+                return JsonPage(503, {{"error", "the output plug-in is not running or did not answer"}});
+            return JsonPage(200, CommandsJson(*stored));
+        });
     });
-    server.Post("/host/send", [commands](const httplib::Request& request, httplib::Response& response) {
-        PostSend(*commands, request, response);
+    server.Post("/host/send", [context, commands](const Request& request, Response& response) {
+        PostSend(context, *commands, request, response);
     });
 }
 

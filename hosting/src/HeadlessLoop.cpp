@@ -8,12 +8,16 @@ namespace zent::hosting {
 HeadlessLoop::HeadlessLoop() : m_owner(std::this_thread::get_id()) {}
 
 bool HeadlessLoop::Post(std::function<void()> task) {
+    bool first = false;
     {
         std::lock_guard lock(m_mutex);
         if (m_closed) return false;
+        first = m_tasks.empty();
         m_tasks.push_back(std::move(task));
     }
-    m_wake.notify_one();
+    // The loop waits only while no task is queued: a task behind others needs no wake-up.
+    // Signalled after unlocking, so the loop does not wake only to wait for the lock.
+    if (first) m_wake.notify_one();
     return true;
 }
 

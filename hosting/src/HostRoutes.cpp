@@ -7,13 +7,14 @@
 
 #include "PluginErrors.h"
 #include "WebRouting.h"
+#include "zent/events/EventListRow.h"
 #include "zent/host/CommandStream.h"
 #include "zent/host/IHalvaneInputPLugin.h"
+#include "zent/host/PluginEntry.h"
 #include "zent/hosting/EditorAnswers.h"
 #include "zent/hosting/EventLog.h"
 #include "zent/hosting/HostActions.h"
 #include "zent/hosting/PluginHost.h"
-#include "zent/events/EventListRow.h"
 #include "zent/ui/ListView.h"
 #include "zent/ui/UserControl.h"
 
@@ -50,6 +51,16 @@ json SlotJson(const PluginSlot& slot) {
             {"problem", slot.Problem}, {"initialised", slot.Initialised}};
 }
 
+// The input monitor's counts of what it made of its captures; null without them.
+json ReceiveJson(const PluginSlot& slot) {
+    const host::ReceiveCounters* c = slot.Control ? slot.Control->Counters() : nullptr;
+    if (c == nullptr) return nullptr;
+    return {{"captures", c->Captures}, {"recognised", c->Recognised}, {"repeats", c->Repeats},
+            {"idle", c->Idle},         {"short", c->Short},           {"timing", c->Timing},
+            {"family", c->Family},     {"frame", c->Frame},           {"bits", c->Bits},
+            {"notStored", c->NotStored}, {"zone", c->Zone}};
+}
+
 // The output control sends through the Zonbo interface: a zone may be chosen.
 bool OutputZonboEnabled(PluginHost& plugins) {
     const PluginSlot& slot = plugins.OutputSlot();
@@ -63,7 +74,7 @@ std::optional<bool> WhichPlugin(const std::string& text) {
     return std::nullopt;
 }
 
-PageResult ChangeActions(HostActionTable& table, const httplib::Request& request) {
+PageResult ChangeActions(HostActionTable& table, const Request& request) {
     const HostAction action{Param(request, "input"), Param(request, "output")};
     try {
         if (Param(request, "remove") == "1") {
@@ -136,27 +147,28 @@ PageResult DeleteEvent(HostServices services, bool input, std::string id) {
 
 }  // namespace
 
-void AddHostRoutes(httplib::Server& server, const RouteContext& context) {
+void AddHostRoutes(Router& server, const RouteContext& context) {
     HostActionTable& table = context.Services.Actions;
-    server.Get("/host/actions", [&table](const httplib::Request&, httplib::Response& response) {
+    server.Get("/host/actions", [&table](const Request&, Response& response) {
         Send(response, JsonResult(200, ActionsJson(table)));
     });
-    server.Post("/host/actions", [&table](const httplib::Request& request, httplib::Response& response) {
+    server.Post("/host/actions", [&table](const Request& request, Response& response) {
         Send(response, ChangeActions(table, request));
     });
 
     OnUi(server, "/host/status", false, context,
-         [](HostServices services, const httplib::Request&, std::optional<PageResult>&) -> UiCall {
+         [](HostServices services, const Request&, std::optional<PageResult>&) -> UiCall {
              return [services]() mutable {
                  auto* input = services.Plugins.Input();
                  return JsonResult(200, {{"input", SlotJson(services.Plugins.InputSlot())},
                                          {"output", SlotJson(services.Plugins.OutputSlot())},
                                          {"monitoring", input != nullptr && input->InputMonitoring()},
+                                         {"receive", ReceiveJson(services.Plugins.InputSlot())},
                                          {"zonbo", OutputZonboEnabled(services.Plugins)}});
              };
          });
     OnUi(server, "/host/events", false, context,
-         [](HostServices services, const httplib::Request& request,
+         [](HostServices services, const Request& request,
             std::optional<PageResult>& refused) -> UiCall {
              const auto input = WhichPlugin(Param(request, "plugin"));
              if (!input) refused = BadRequest("\"plugin\" must be input or output");
@@ -167,7 +179,7 @@ void AddHostRoutes(httplib::Server& server, const RouteContext& context) {
     for (const auto& [path, member] : {std::pair{"/host/events", EventMember::Add},
                                        std::pair{"/host/events/change", EventMember::Modify}}) {
         OnUi(server, path, true, context,
-             [member](HostServices services, const httplib::Request& request,
+             [member](HostServices services, const Request& request,
                       std::optional<PageResult>& refused) -> UiCall {
                  const auto input = WhichPlugin(Param(request, "plugin"));
                  const std::string id = Param(request, "id");
@@ -187,7 +199,7 @@ void AddHostRoutes(httplib::Server& server, const RouteContext& context) {
              });
     }
     OnUi(server, "/host/events/delete", true, context,
-         [](HostServices services, const httplib::Request& request,
+         [](HostServices services, const Request& request,
             std::optional<PageResult>& refused) -> UiCall {
              const auto input = WhichPlugin(Param(request, "plugin"));
              const std::string id = Param(request, "id");
@@ -196,7 +208,7 @@ void AddHostRoutes(httplib::Server& server, const RouteContext& context) {
              return [services, isInput, id] { return DeleteEvent(services, isInput, id); };
          });
     OnUi(server, "/host/fire", true, context,
-         [](HostServices services, const httplib::Request& request,
+         [](HostServices services, const Request& request,
             std::optional<PageResult>& refused) -> UiCall {
              const std::string id = Param(request, "id");
              if (id.empty()) refused = BadRequest("\"id\" is needed");

@@ -80,9 +80,12 @@ void HostRuntime::Start(ui::UiHost& ui, UiThread& uiThread) {
     web.Token = m_token;
     web.UiTimeout = std::chrono::milliseconds(m_options.UiTimeoutMs);
     web.PageFolder = m_options.PluginFolder / kPageFolderName;
+    web.MostListeners = m_options.EventsListeners;
+    web.ListenerQueue = m_options.EventsQueue;
+    web.Heartbeat = std::chrono::milliseconds(m_options.EventsHeartbeatMs);
     m_server = std::make_unique<WebServer>(
         web, HostServices{uiThread, *m_plugins, m_log, m_actions, m_answers, m_driver.Sim,
-                          m_options.PluginFolder, m_commands.get()});
+                          m_options.PluginFolder, m_commands.get(), &m_bus});
     // Bound first, so the plug-ins learn the address their about boxes show.
     try {
         m_server->Start();

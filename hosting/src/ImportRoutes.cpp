@@ -21,7 +21,7 @@ struct ImportCall {
 };
 
 // The call the request asks for, or why it is a bad one.
-std::optional<ImportCall> ReadCall(const httplib::Request& request, std::string& why) {
+std::optional<ImportCall> ReadCall(const Request& request, std::string& why) {
     ImportCall call;
     call.Text = request.has_param("file") ? request.get_param_value("file") : request.body;
     if (call.Text.empty()) why = "the body holds no definition";
@@ -70,8 +70,8 @@ PageResult Import(const std::filesystem::path& folder, const ImportCall& call) {
 
 }  // namespace
 
-void AddImportRoutes(httplib::Server& server, const RouteContext& context) {
-    server.Post("/host/import", [context](const httplib::Request& request, httplib::Response& response) {
+void AddImportRoutes(Router& server, const RouteContext& context) {
+    server.Post("/host/import", [context](const Request& request, Response& response) {
         std::string why;
         const std::optional<ImportCall> call = ReadCall(request, why);
         if (!call) return Send(response, JsonResult(400, {{"error", why}}));

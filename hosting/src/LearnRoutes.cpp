@@ -86,9 +86,9 @@ PageResult WithLearning(HostServices services, Work work) {
 
 }  // namespace
 
-void AddLearnRoutes(httplib::Server& server, const RouteContext& context) {
+void AddLearnRoutes(Router& server, const RouteContext& context) {
     OnUi(server, "/host/learn", false, context,
-         [](HostServices services, const httplib::Request&, std::optional<PageResult>&) -> UiCall {
+         [](HostServices services, const Request&, std::optional<PageResult>&) -> UiCall {
              return [services] {
                  return WithLearning(services, [](host::ILearnCalls& learn, auto monitoring) {
                      return JsonResult(200, StateJson(learn.LearnStatus(), monitoring()));
@@ -96,7 +96,7 @@ void AddLearnRoutes(httplib::Server& server, const RouteContext& context) {
              };
          });
     OnUi(server, "/host/learn", true, context,
-         [](HostServices services, const httplib::Request& request, std::optional<PageResult>& refused) -> UiCall {
+         [](HostServices services, const Request& request, std::optional<PageResult>& refused) -> UiCall {
              const std::optional<int> seconds = LearnSeconds(Param(request, "timeout"));
              if (!seconds)
                  refused = JsonResult(400, {{"error", "\"timeout\" must be a whole number of seconds from 1 to " +
@@ -110,7 +110,7 @@ void AddLearnRoutes(httplib::Server& server, const RouteContext& context) {
              };
          });
     OnUi(server, "/host/learn/cancel", true, context,
-         [](HostServices services, const httplib::Request&, std::optional<PageResult>&) -> UiCall {
+         [](HostServices services, const Request&, std::optional<PageResult>&) -> UiCall {
              return [services] {
                  return WithLearning(services, [](host::ILearnCalls& learn, auto monitoring) {
                      const host::LearnState state = learn.CancelLearn();
@@ -119,7 +119,7 @@ void AddLearnRoutes(httplib::Server& server, const RouteContext& context) {
              };
          });
     OnUi(server, "/host/learn/store", true, context,
-         [](HostServices services, const httplib::Request& request, std::optional<PageResult>& refused) -> UiCall {
+         [](HostServices services, const Request& request, std::optional<PageResult>& refused) -> UiCall {
              const std::string protocol = Param(request, "protocol");
              const std::string name = Param(request, "name");
              if (protocol.empty()) refused = JsonResult(400, {{"error", "\"protocol\" is needed"}});

@@ -8,8 +8,8 @@
 
 namespace zent::hosting::web {
 
-void AddLogRoutes(httplib::Server& server, const RouteContext& context) {
-    server.Get("/log", [context](const httplib::Request& request, httplib::Response& response) {
+void AddLogRoutes(Router& server, const RouteContext& context) {
+    server.Get("/log", [context](const Request& request, Response& response) {
         std::uint64_t after = 0;
         if (request.has_param("after")) {
             const std::string text = request.get_param_value("after");

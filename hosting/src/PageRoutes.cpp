@@ -11,7 +11,6 @@
 #include "zent/host/IHalvaneOutputPlugin.h"
 #include "zent/hosting/EventLog.h"
 #include "zent/hosting/PluginHost.h"
-#include "zent/hosting/WebSecurity.h"
 
 namespace zent::hosting::web {
 
@@ -21,7 +20,7 @@ namespace {
 
 enum class Plugin { Input, Output };
 
-host::WebRequest RequestOf(const httplib::Request& request) {
+host::WebRequest RequestOf(const Request& request) {
     host::WebRequest web;
     web.Method = request.method;
     web.Path = request.path;
@@ -72,41 +71,30 @@ std::string SlotState(const PluginSlot& slot, const char* path) {
 }
 
 void AnswerPage(const RouteContext& context, Plugin which, host::WebRequest web,
-                httplib::Response& response) {
+                Response& response) {
     HostServices services = context.Services;
     AnswerFromUiThread(context, response, [services, which, web = std::move(web)]() mutable {
         return PluginPage(services, which, web);
     });
 }
 
-void AddPluginPage(httplib::Server& server, const RouteContext& context, const char* path,
+void AddPluginPage(Router& server, const RouteContext& context, const char* path,
                    Plugin which) {
-    server.Get(path, [context, which](const httplib::Request& request, httplib::Response& response) {
+    server.Get(path, [context, which](const Request& request, Response& response) {
         AnswerPage(context, which, RequestOf(request), response);
     });
-    // The body is read here, not by the server: it would refuse a form above 8 KiB itself,
-    // while a page's post may be as large as any other body.
-    server.Post(path, [context, which](const httplib::Request& request, httplib::Response& response,
-                                       const httplib::ContentReader& reader) {
+    // The server has read the body through the one body limit; the plug-in gets it as sent.
+    server.Post(path, [context, which](const Request& request, Response& response) {
         host::WebRequest web = RequestOf(request);
-        const bool whole = reader([&web](const char* data, std::size_t length) {
-            if (web.FormText.size() + length > kLargestRequestBody) return false;
-            web.FormText.append(data, length);
-            return true;
-        });
-        if (!whole) {
-            // The rest of the body is still on its way: this connection cannot carry another.
-            response.set_header("Connection", "close");
-            return Send(response, ErrorPage(413, "Request refused", "The body is too large."));
-        }
+        web.FormText = request.body;
         AnswerPage(context, which, std::move(web), response);
     });
 }
 
 }  // namespace
 
-void AddPageRoutes(httplib::Server& server, const RouteContext& context) {
-    server.Get("/", [context](const httplib::Request&, httplib::Response& response) {
+void AddPageRoutes(Router& server, const RouteContext& context) {
+    server.Get("/", [context](const Request&, Response& response) {
         HostServices services = context.Services;
         AnswerFromUiThread(context, response, [services]() mutable {
             PageResult page;

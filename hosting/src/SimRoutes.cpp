@@ -23,23 +23,23 @@ std::optional<std::int64_t> WholeNumber(const std::string& text) {
 }
 
 // A parameter as a whole number, `fallback` when absent; nullopt when not a number.
-std::optional<std::int64_t> NumberParam(const httplib::Request& request, const char* name,
+std::optional<std::int64_t> NumberParam(const Request& request, const char* name,
                                         std::int64_t fallback) {
     if (!request.has_param(name)) return fallback;
     return WholeNumber(request.get_param_value(name));
 }
 
 // The signal text: the "signal" field of a form, or the whole body of any other post.
-std::string SignalText(const httplib::Request& request) {
+std::string SignalText(const Request& request) {
     if (request.has_param("signal")) return request.get_param_value("signal");
     return request.body;
 }
 
-void Refuse(httplib::Response& response, const std::string& text) {
+void Refuse(Response& response, const std::string& text) {
     Send(response, ErrorPage(400, "Not a key press", text));
 }
 
-void PressKey(sim::SimKavrin& sim, const httplib::Request& request, httplib::Response& response) {
+void PressKey(sim::SimKavrin& sim, const Request& request, Response& response) {
     const sim::ParsedSignal signal = sim::ParsePulseSpaceText(SignalText(request));
     if (!signal.Ok) return Refuse(response, "The signal is not pulse/space text: " + signal.Error);
     const auto repeat = NumberParam(request, "repeat", 1);
@@ -79,18 +79,18 @@ std::string SentJson(const sim::SimKavrin& sim, std::uint64_t after) {
 
 }  // namespace
 
-void AddSimRoutes(httplib::Server& server, const RouteContext& context) {
+void AddSimRoutes(Router& server, const RouteContext& context) {
     sim::SimKavrin* sim = context.Services.Sim;
     if (sim == nullptr) return;
-    server.Post("/sim/remote", [sim](const httplib::Request& request, httplib::Response& response) {
+    server.Post("/sim/remote", [sim](const Request& request, Response& response) {
         PressKey(*sim, request, response);
     });
-    server.Get("/sim/sent", [sim](const httplib::Request& request, httplib::Response& response) {
+    server.Get("/sim/sent", [sim](const Request& request, Response& response) {
         const auto after = NumberParam(request, "after", 0);
         if (!after) return Refuse(response, "\"after\" must be a whole number, such as 0.");
         SendJson(response, 200, SentJson(*sim, static_cast<std::uint64_t>(*after)));
     });
-    server.Post("/sim/zone", [sim](const httplib::Request& request, httplib::Response& response) {
+    server.Post("/sim/zone", [sim](const Request& request, Response& response) {
         const auto zone = WholeNumber(request.has_param("zone") ? request.get_param_value("zone")
                                                                 : request.body);
         if (!zone || *zone > 8)

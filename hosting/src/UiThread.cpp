@@ -23,11 +23,14 @@ struct Ticket {
     Ticket& operator=(const Ticket&) = delete;
     std::shared_ptr<Handoff> handoff;
     ~Ticket() {
-        std::lock_guard lock(handoff->mutex);
-        if (handoff->phase == Phase::Queued) {
-            handoff->phase = Phase::Dropped;
-            handoff->changed.notify_all();
+        bool dropped = false;
+        {
+            std::lock_guard lock(handoff->mutex);
+            dropped = handoff->phase == Phase::Queued;
+            if (dropped) handoff->phase = Phase::Dropped;
         }
+        // Signalled after unlocking: the waiter wakes to a free lock.
+        if (dropped) handoff->changed.notify_all();
     }
 };
 
@@ -52,8 +55,11 @@ HandoffOutcome RunOnUiThread(UiThread& ui, std::function<void()> work,
         struct Finish {
             Handoff& h;
             ~Finish() {
-                std::lock_guard lock(h.mutex);
-                h.phase = Phase::Finished;
+                {
+                    std::lock_guard lock(h.mutex);
+                    h.phase = Phase::Finished;
+                }
+                // After unlocking, so the waiter does not wake only to wait for the lock.
                 h.changed.notify_all();
             }
         } finish{*handoff};

@@ -1,16 +1,14 @@
 // What the route files share: the services, the time-out, and the answers they give.
 #pragma once
 
-#include <httplib.h>
-
-#include <nlohmann/json.hpp>
-
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
+#include "WebMessages.h"
 #include "zent/hosting/WebServer.h"
 
 namespace zent::hosting::web {
@@ -28,19 +26,21 @@ struct PageResult {
     std::string Body;
 };
 
-// Runs call on the UI thread and answers with its result; 503 when the UI thread did not
-// take it in time or takes no more work, 500 when it failed.
-void AnswerFromUiThread(const RouteContext& context, httplib::Response& response,
+// Answers with what call gives on the UI thread (500 when it throws); the server answers 503
+// when the UI thread does not finish it in time or takes no more work.
+void AnswerFromUiThread(const RouteContext& context, Response& response,
                         std::function<PageResult()> call);
 
+PageResult BusyPage(std::chrono::milliseconds timeout);
+PageResult StoppingPage();
 PageResult ErrorPage(int status, const std::string& title, const std::string& text);
 // The 401 answer: a form that asks for the access token and sends it back as "?token=".
 PageResult TokenPromptPage(const std::string& reason);
-void Send(httplib::Response& response, const PageResult& page);
-void SendJson(httplib::Response& response, int status, const std::string& json);
+void Send(Response& response, const PageResult& page);
+void SendJson(Response& response, int status, const std::string& json);
 
 // A form or query parameter, empty when absent.
-std::string Param(const httplib::Request& request, const char* name);
+std::string Param(const Request& request, const char* name);
 // A JSON body with that status; text that is not UTF-8 is replaced, never refused.
 PageResult JsonResult(int status, const nlohmann::json& body);
 
@@ -48,8 +48,8 @@ PageResult JsonResult(int status, const nlohmann::json& body);
 // setting `refused` to answer at once, and returns the call for the UI thread.
 using UiCall = std::function<PageResult()>;
 template <class Work>
-void OnUi(httplib::Server& server, const char* path, bool post, const RouteContext& context, Work work) {
-    auto handler = [context, work](const httplib::Request& request, httplib::Response& response) {
+void OnUi(Router& server, const char* path, bool post, const RouteContext& context, Work work) {
+    auto handler = [context, work](const Request& request, Response& response) {
         std::optional<PageResult> refused;
         UiCall call = work(context.Services, request, refused);
         if (refused) return Send(response, *refused);
@@ -59,14 +59,14 @@ void OnUi(httplib::Server& server, const char* path, bool post, const RouteConte
     else server.Get(path, handler);
 }
 
-void AddPageRoutes(httplib::Server& server, const RouteContext& context);
-void AddLogRoutes(httplib::Server& server, const RouteContext& context);
-void AddHostRoutes(httplib::Server& server, const RouteContext& context);
-void AddSimRoutes(httplib::Server& server, const RouteContext& context);
-void AddLearnRoutes(httplib::Server& server, const RouteContext& context);
-void AddAppRoutes(httplib::Server& server, const RouteContext& context);
-void AddAboutRoutes(httplib::Server& server, const RouteContext& context);
-void AddImportRoutes(httplib::Server& server, const RouteContext& context);
-void AddCommandRoutes(httplib::Server& server, const RouteContext& context);
+void AddPageRoutes(Router& server, const RouteContext& context);
+void AddLogRoutes(Router& server, const RouteContext& context);
+void AddHostRoutes(Router& server, const RouteContext& context);
+void AddSimRoutes(Router& server, const RouteContext& context);
+void AddAboutRoutes(Router& server, const RouteContext& context);
+void AddImportRoutes(Router& server, const RouteContext& context);
+void AddCommandRoutes(Router& server, const RouteContext& context);
+void AddLearnRoutes(Router& server, const RouteContext& context);
+void AddAppRoutes(Router& server, const RouteContext& context);
 
 }  // namespace zent::hosting::web

@@ -7,20 +7,10 @@
 #include <cctype>
 #include <fstream>
 
+#include "HeaderText.h"
+
 namespace zent::hosting {
 namespace {
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 // The value of one cookie in a Cookie header, empty when absent.
 std::string CookieValue(const std::string& header, const std::string& name) {
@@ -59,7 +49,7 @@ std::optional<ListenAddress> ParseListenAddress(const std::string& text) {
 }
 
 bool IsLoopback(const std::string& host) {
-    if (Lower(host) == "localhost") return true;
+    if (Lowered(host) == "localhost") return true;
     in_addr v4{};
     if (inet_pton(AF_INET, host.c_str(), &v4) == 1)
         return (ntohl(v4.s_addr) >> 24) == 127;
@@ -105,7 +95,7 @@ RequestGuard::RequestGuard(std::vector<std::string> hostNames, int port,
                            std::optional<std::string> token)
     : m_token(std::move(token)) {
     for (const std::string& name : hostNames) {
-        const std::string lower = Lower(name);
+        const std::string lower = Lowered(name);
         const std::string bracketed =
             lower.find(':') != std::string::npos ? "[" + lower + "]" : lower;
         m_hosts.push_back(bracketed + ":" + std::to_string(port));
@@ -114,7 +104,7 @@ RequestGuard::RequestGuard(std::vector<std::string> hostNames, int port,
 }
 
 bool RequestGuard::HostAllowed(const std::string& hostHeader) const {
-    const std::string given = Lower(Trimmed(hostHeader));
+    const std::string given = Lowered(Trimmed(hostHeader));
     return std::find(m_hosts.begin(), m_hosts.end(), given) != m_hosts.end();
 }
 
@@ -141,9 +131,9 @@ Verdict RequestGuard::Check(const RequestFacts& request) const {
     if (m_token && !TokenGiven(request, fromQuery))
         return {401, "A valid access token is needed.", false};
     if (request.Method == "POST") {
-        const std::string own = "http://" + Lower(Trimmed(request.HostHeader));
-        const bool foreignOrigin = !request.Origin.empty() && Lower(request.Origin) != own;
-        const std::string site = Lower(request.SecFetchSite);
+        const std::string own = "http://" + Lowered(Trimmed(request.HostHeader));
+        const bool foreignOrigin = !request.Origin.empty() && Lowered(request.Origin) != own;
+        const std::string site = Lowered(request.SecFetchSite);
         const bool foreignSite = !site.empty() && site != "same-origin" && site != "none";
         if (foreignOrigin || foreignSite)
             return {403, "A page of another origin may not post to this server.", false};

@@ -1,42 +1,213 @@
 #include "zent/hosting/WebServer.h"
 
-#include <httplib.h>
+#include <microhttpd.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <stdexcept>
 
+#include "HeaderText.h"
+#include "ListenSocket.h"
+#include "RequestAdmission.h"
+#include "LiveStream.h"
+#include "SuspendedHandoffs.h"
 #include "WebRouting.h"
+#include "zent/hosting/DescriptorLimit.h"
+#include "zent/hosting/EventStreamText.h"
+#include "zent/hosting/RequestHead.h"
 
 namespace zent::hosting {
 namespace {
 
-RequestFacts FactsOf(const httplib::Request& request) {
-    RequestFacts facts;
-    facts.Method = request.method;
-    facts.HostHeader = request.get_header_value("Host");
-    facts.Origin = request.get_header_value("Origin");
-    facts.SecFetchSite = request.get_header_value("Sec-Fetch-Site");
-    facts.Authorization = request.get_header_value("Authorization");
-    facts.Cookie = request.get_header_value("Cookie");
-    facts.QueryToken = request.has_param("token") ? request.get_param_value("token") : "";
-    return facts;
+// What a client may still send after its body was refused before the connection is closed.
+constexpr std::size_t kMostDroppedAfterRefusal = 1024 * 1024;
+// Descriptors kept free for the host's own files, the plug-ins and the driver.
+constexpr int kReservedDescriptors = 64;
+
+// One request as it arrives: its head, its body so far, and its hand-off if it has one.
+struct Exchange {
+    web::Request request;
+    bool answered = false;  // a response is queued: body bytes still coming are dropped
+    bool answeredOnSocket = false;  // refused while its body was arriving; see RefuseOnSocket
+    std::size_t dropped = 0;        // body bytes read and dropped since
+    bool setTokenCookie = false;
+    std::shared_ptr<web::PendingAnswer> pending;
+};
+
+bool IsFormPost(const web::Request& request) {
+    return Lowered(Trimmed(request.get_header_value("Content-Type"))).rfind("application/x-www-form-urlencoded", 0) == 0;
 }
 
-// Every request passes the guard before any route runs.
-void Guard(httplib::Server& server, RequestGuard guard) {
-    server.set_pre_routing_handler([guard = std::move(guard)](const httplib::Request& request,
-                                                              httplib::Response& response) {
-        const Verdict verdict = guard.Check(FactsOf(request));
-        if (verdict.Status != 0) {
-            web::Send(response, verdict.Status == 401 ? web::TokenPromptPage(verdict.Reason)
-                                                      : web::ErrorPage(verdict.Status, "Request refused", verdict.Reason));
-            if (verdict.Status == 401) response.set_header("WWW-Authenticate", "Bearer");
-            return httplib::Server::HandlerResponse::Handled;
+MHD_Result AddField(void* cls, MHD_ValueKind, const char* key, const char* value) {
+    static_cast<web::FieldList*>(cls)->emplace_back(key, value != nullptr ? value : "");
+    return MHD_YES;
+}
+
+web::FieldList FieldsOf(MHD_Connection* connection, MHD_ValueKind kind) {
+    web::FieldList fields;
+    MHD_get_connection_values(connection, kind, &AddField, &fields);
+    return fields;
+}
+
+MHD_Result Queue(MHD_Connection* connection, const web::Response& answer, bool close) {
+    MHD_Response* response = MHD_create_response_from_buffer(
+        answer.body.size(), const_cast<char*>(answer.body.data()), MHD_RESPMEM_MUST_COPY);
+    if (response == nullptr) return MHD_NO;
+    MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, answer.content_type.c_str());
+    for (const auto& [name, value] : answer.headers)
+        MHD_add_response_header(response, name.c_str(), value.c_str());
+    // A refusal ends the connection: bytes still coming after it are never read as a request.
+    if (close) MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
+    const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(answer.status), response);
+    MHD_destroy_response(response);
+    return queued;
+}
+
+MHD_Result Refuse(Exchange& exchange, MHD_Connection* connection, int status, const std::string& reason) {
+    web::Response answer;
+    web::Send(answer, status == 401 ? web::TokenPromptPage(reason) : web::ErrorPage(status, "Request refused", reason));
+    if (status == 401) answer.set_header("WWW-Authenticate", "Bearer");
+    exchange.answered = true;
+    return Queue(connection, answer, true);
+}
+
+// This library takes an answer only once a head is read or a request is whole, not while a
+// body arrives; a body that passes the limit half-way (a chunked one) is refused at once all
+// the same: the answer is written to the socket here (nothing else is being written for this
+// request), its sending side shut, and what the client still sends is read and dropped for a
+// while, so that the client reads the answer before the connection closes.
+void RefuseOnSocket(MHD_Connection* connection, int status, const std::string& reason) {
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+    if (info == nullptr) return;
+    const web::PageResult page = web::ErrorPage(status, "Request refused", reason);
+    const std::string text = "HTTP/1.1 " + std::to_string(status) + " " + MHD_get_reason_phrase_for(static_cast<unsigned>(status)) +
+                             "\r\nContent-Type: " + page.ContentType + "\r\nContent-Length: " +
+                             std::to_string(page.Body.size()) + "\r\nConnection: close\r\n\r\n" + page.Body;
+    const ssize_t written = send(info->connect_fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    static_cast<void>(written);  // a client that takes nothing more loses only the answer
+    shutdown(info->connect_fd, SHUT_WR);
+}
+
+}  // namespace
+
+struct WebServer::Serving {
+    web::Router router;
+    RequestGuard guard;
+    std::unique_ptr<web::LiveStream> stream;
+    std::unique_ptr<web::SuspendedHandoffs> handoffs;
+    MHD_Daemon* daemon = nullptr;
+
+    explicit Serving(RequestGuard g) : guard(std::move(g)) {}
+
+    MHD_Result Begin(Exchange& exchange, MHD_Connection* connection, const char* url, const char* method) {
+        web::Request& request = exchange.request;
+        request.method = method;
+        request.path = url;
+        request.headers = FieldsOf(connection, MHD_HEADER_KIND);
+        for (auto& [key, value] : FieldsOf(connection, MHD_GET_ARGUMENT_KIND))
+            request.params.emplace(std::move(key), std::move(value));
+        const web::Admission admission = web::Admit(request, guard);
+        if (admission.Status != 0) return Refuse(exchange, connection, admission.Status, admission.Reason);
+        exchange.setTokenCookie = admission.SetTokenCookie;
+        return MHD_YES;
+    }
+
+    MHD_Result Receive(Exchange& exchange, MHD_Connection* connection, const char* data, std::size_t size) {
+        if (exchange.answeredOnSocket) {
+            exchange.dropped += size;
+            return exchange.dropped > kMostDroppedAfterRefusal ? MHD_NO : MHD_YES;
         }
-        if (verdict.SetTokenCookie && guard.Token())
-            response.set_header("Set-Cookie", std::string(kTokenCookie) + "=" + *guard.Token() +
-                                                  "; Path=/; HttpOnly; SameSite=Strict");
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
+        if (exchange.answered) return MHD_YES;
+        std::string& body = exchange.request.body;
+        // A chunked body has no length to check in advance: it is refused once it passes.
+        if (body.size() + size > kLargestRequestBody) {
+            exchange.answered = exchange.answeredOnSocket = true;
+            RefuseOnSocket(connection, 413, "The body is too large.");
+            return MHD_YES;
+        }
+        body.append(data, size);
+        return MHD_YES;
+    }
+
+    MHD_Result Answer(Exchange& exchange, MHD_Connection* connection, web::Response answer) {
+        if (exchange.setTokenCookie)
+            answer.set_header("Set-Cookie", std::string(kTokenCookie) + "=" + *guard.Token() +
+                                                "; Path=/; HttpOnly; SameSite=Strict");
+        exchange.answered = true;
+        return Queue(connection, answer, false);
+    }
+
+    MHD_Result Finish(Exchange& exchange, MHD_Connection* connection) {
+        if (exchange.answeredOnSocket) return MHD_NO;  // the connection ends here
+        if (exchange.answered) return MHD_YES;
+        if (exchange.pending) return Answer(exchange, connection, exchange.pending->Answer());
+        web::Request& request = exchange.request;
+        if (IsFormPost(request))
+            for (auto& field : web::ParseFormFields(request.body)) request.params.insert(std::move(field));
+        if (stream && request.path == "/events" && request.method == "GET")
+            return OpenStream(exchange, connection);
+        web::Response answer;
+        router.Route(request, answer);
+        if (!answer.on_ui_thread) return Answer(exchange, connection, std::move(answer));
+        // Suspended first: the UI thread may finish and resume it before this returns.
+        MHD_suspend_connection(connection);
+        exchange.pending = handoffs->Start(std::move(answer.on_ui_thread),
+                                           [connection] { MHD_resume_connection(connection); });
+        return MHD_YES;
+    }
+
+    MHD_Result OpenStream(Exchange& exchange, MHD_Connection* connection) {
+        const web::Request& request = exchange.request;
+        const std::string lastId = request.get_header_value("Last-Event-ID");
+        const std::string after = request.get_param_value("after");
+        const auto resume = StreamResumePoint(lastId, after);
+        if (!resume && !(lastId.empty() && after.empty()))
+            return Refuse(exchange, connection, 400, "Last-Event-ID and \"after\" are whole numbers.");
+        MHD_Response* response = stream->Open(connection, resume);
+        if (response == nullptr) {
+            web::Response busy;
+            web::Send(busy, web::ErrorPage(503, "Too many listeners",
+                                           "The live stream has as many listeners as it takes."));
+            exchange.answered = true;
+            return Queue(connection, busy, true);
+        }
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, "text/event-stream");
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CACHE_CONTROL, "no-cache");
+        exchange.answered = true;
+        const MHD_Result queued = MHD_queue_response(connection, MHD_HTTP_OK, response);
+        MHD_destroy_response(response);
+        return queued;
+    }
+};
+
+namespace {
+
+MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char* url, const char* method,
+                     const char*, const char* upload, std::size_t* uploadSize, void** state) {
+    auto& serving = *static_cast<WebServer::Serving*>(cls);
+    auto* exchange = static_cast<Exchange*>(*state);
+    try {
+        if (exchange == nullptr) {
+            exchange = new Exchange;
+            *state = exchange;
+            return serving.Begin(*exchange, connection, url, method);
+        }
+        if (*uploadSize > 0) {
+            const std::size_t size = *uploadSize;
+            *uploadSize = 0;
+            return serving.Receive(*exchange, connection, upload, size);
+        }
+        return serving.Finish(*exchange, connection);
+    } catch (const std::exception& e) {
+        if (exchange == nullptr || exchange->answered) return MHD_NO;
+        return Refuse(*exchange, connection, 500, e.what());
+    }
+}
+
+void OnCompleted(void*, MHD_Connection*, void** state, MHD_RequestTerminationCode) {
+    delete static_cast<Exchange*>(*state);
+    *state = nullptr;
 }
 
 }  // namespace
@@ -54,48 +225,71 @@ std::string WebServer::BaseAddress() const {
     return "http://" + shown + ":" + std::to_string(m_port);
 }
 
+std::size_t WebServer::ListenerCount() const {
+    return m_serving && m_serving->stream ? m_serving->stream->ListenerCount() : 0;
+}
+
 void WebServer::Start() {
-    if (m_server) return;
+    if (m_serving) return;
     const ListenAddress& listen = m_options.Listen;
     if (!IsLoopback(listen.Host) && !m_options.Token)
         throw std::runtime_error("listening on " + listen.Host +
                                  ", which is not a loopback address, needs an access token "
                                  "(--token-file FILE)");
-    auto server = std::make_unique<httplib::Server>();
-    server->set_payload_max_length(kLargestRequestBody);
-    const int threads = m_options.Threads;
-    server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    server->set_keep_alive_max_count(1000);
-    // A page goes out in more than one write: without this, each waits for a delayed ACK.
-    server->set_tcp_nodelay(true);
-
+    const web::BoundSocket socket = web::ListenOn(listen);
+    m_port = socket.Port;
+    auto serving = std::make_unique<Serving>(RequestGuard(ServerHostNames(listen), m_port, m_options.Token));
     const web::RouteContext context{m_services, m_options.UiTimeout, m_options.PageFolder};
-    web::AddPageRoutes(*server, context);
-    web::AddLogRoutes(*server, context);
-    web::AddHostRoutes(*server, context);
-    web::AddSimRoutes(*server, context);
-    web::AddLearnRoutes(*server, context);
-    web::AddAppRoutes(*server, context);
-    web::AddAboutRoutes(*server, context);
-    web::AddImportRoutes(*server, context);
-    web::AddCommandRoutes(*server, context);
+    web::AddPageRoutes(serving->router, context);
+    web::AddLogRoutes(serving->router, context);
+    web::AddHostRoutes(serving->router, context);
+    web::AddSimRoutes(serving->router, context);
+    web::AddAboutRoutes(serving->router, context);
+    web::AddImportRoutes(serving->router, context);
+    web::AddCommandRoutes(serving->router, context);
+    web::AddLearnRoutes(serving->router, context);
+    web::AddAppRoutes(serving->router, context);
+    if (m_services.Bus != nullptr)
+        serving->stream = std::make_unique<web::LiveStream>(*m_services.Bus, m_options.MostListeners,
+                                                            m_options.ListenerQueue);
+    web::LiveStream* stream = serving->stream.get();
+    serving->handoffs = std::make_unique<web::SuspendedHandoffs>(
+        m_services.Ui, m_options.UiTimeout, stream ? m_options.Heartbeat : std::chrono::milliseconds(0),
+        [stream] {
+            if (stream) stream->Heartbeat();
+        });
 
-    const int port = listen.Port == 0 ? server->bind_to_any_port(listen.Host)
-                     : server->bind_to_port(listen.Host, listen.Port) ? listen.Port : -1;
-    if (port < 0)
-        throw std::runtime_error("cannot listen on " + listen.Host + ":" +
-                                 std::to_string(listen.Port) + " (in use, or not an address here)");
-    m_port = port;
-    Guard(*server, RequestGuard(ServerHostNames(listen), m_port, m_options.Token));
-    m_server = std::move(server);
-    m_thread = std::thread([server = m_server.get()] { server->listen_after_bind(); });
+    const auto descriptors = static_cast<int>(std::min<std::uint64_t>(RaiseDescriptorLimit(), 1 << 20));
+    const int most = std::max(16, std::min(m_options.MostConnections, descriptors - kReservedDescriptors));
+    unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME;
+    if (socket.IPv6) flags |= MHD_USE_IPv6;
+    serving->daemon = MHD_start_daemon(
+        flags, 0, nullptr, nullptr, &OnRequest, serving.get(),
+        MHD_OPTION_LISTEN_SOCKET, socket.Descriptor,
+        MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(std::max(1, m_options.Threads)),
+        MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(most),
+        MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<unsigned>(m_options.MostConnectionsPerAddress),
+        MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(m_options.IdleTimeout.count()),
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, std::max(m_options.ConnectionMemory, kLargestRequestHead + 16 * 1024),
+        MHD_OPTION_NOTIFY_COMPLETED, &OnCompleted, nullptr,
+        MHD_OPTION_END);
+    if (serving->daemon == nullptr) {
+        close(socket.Descriptor);
+        throw std::runtime_error("cannot serve on " + listen.Host + ":" + std::to_string(m_port));
+    }
+    m_serving = std::move(serving);
 }
 
 void WebServer::Stop() {
-    if (!m_server) return;
-    m_server->stop();
-    if (m_thread.joinable()) m_thread.join();
-    m_server.reset();
+    if (!m_serving) return;
+    // The listening socket is ours again once quiesced; otherwise the daemon closes it.
+    const MHD_socket listening = MHD_quiesce_daemon(m_serving->daemon);
+    // No connection may stay suspended when the daemon stops.
+    m_serving->handoffs->CloseAll();
+    if (m_serving->stream) m_serving->stream->CloseAll();
+    MHD_stop_daemon(m_serving->daemon);
+    if (listening != MHD_INVALID_SOCKET) close(listening);
+    m_serving.reset();
 }
 
 }  // namespace zent::hosting

@@ -61,18 +61,64 @@ const std::vector<ReceiveMonitor::MappedRow>& ReceiveMonitor::CurrentRows() {
 void ReceiveMonitor::Tick() {
     host::HalvaneEvent event;
     if (m_engine.ReceiverIdle()) return;
-    const std::optional<std::string> capture =
-        engine::TrimMonitorCapture(m_engine.CaptureMonitorSamples());
-    if (!capture) return;
+    const std::string raw = m_engine.CaptureMonitorSamples();
+    const std::int64_t heardAt = m_engine.Driver().NowMicros();
+    ++m_counters.Captures;
+    const std::optional<std::string> capture = engine::TrimMonitorCapture(raw);
+    if (!capture) {
+        const bool silent = raw.find_first_not_of('\0') == std::string::npos;
+        ++(silent ? m_counters.Idle : m_counters.Short);
+        return;
+    }
     Beep(kCaptureBeepHz);  // the capture is acknowledged whether or not it decodes
 
-    const engine::MonitorDecode decoded = m_engine.DecodeMonitorCapture(*capture);
-    if (decoded.Outcome != engine::MonitorOutcome::Decoded) return;
-    const std::optional<ReceivedCommand> command =
-        FindReceivedCommand(m_engine.ConfigText, decoded.Code);
-    if (m_report) m_report(decoded.Code, decoded.CodingFamily, command ? &*command : nullptr);
+    const std::optional<ReceivedCommand> command = Recognise(*capture, heardAt);
     if (!command) return;
+    ++m_counters.Recognised;
     ScanRows(event, command->Reference());
+    m_last->LookedAgainMicros = m_engine.Driver().NowMicros();  // after the raises' pauses
+}
+
+std::optional<ReceivedCommand> ReceiveMonitor::Recognise(const std::string& capture,
+                                                         std::int64_t heardAt) {
+    const engine::MonitorDecode decoded = m_engine.DecodeMonitorCapture(capture);
+    if (decoded.Outcome != engine::MonitorOutcome::Decoded) {
+        if (!RepeatsLastCommand(capture, heardAt)) {
+            CountMiss(decoded.Outcome);
+            return std::nullopt;
+        }
+        ++m_counters.Repeats;
+        if (m_report) m_report(m_last->Code, m_last->CodingFamily, &m_last->Command);
+        return m_last->Command;
+    }
+    std::optional<ReceivedCommand> command = FindReceivedCommand(m_engine.ConfigText, decoded.Code);
+    if (m_report) m_report(decoded.Code, decoded.CodingFamily, command ? &*command : nullptr);
+    if (!command) {
+        ++m_counters.NotStored;
+        return std::nullopt;
+    }
+    m_last = LastCommand{*command, decoded.Code, decoded.CodingFamily, m_engine.UnitLength, heardAt};
+    return command;
+}
+
+bool ReceiveMonitor::RepeatsLastCommand(const std::string& capture, std::int64_t heardAt) const {
+    if (!m_last || m_last->CodingFamily != engine::kFamilyPulseDistance) return false;
+    if (heardAt - m_last->LookedAgainMicros > kRepeatWindowMicros) return false;
+    return engine::IsNecRepeatCode(engine::ExpandSamples(capture), m_last->UnitLength);
+}
+
+void ReceiveMonitor::CountMiss(engine::MonitorOutcome outcome) {
+    using engine::MonitorOutcome;
+    switch (outcome) {
+        case MonitorOutcome::Decoded: return;
+        case MonitorOutcome::NoSignal: ++m_counters.Idle; return;
+        case MonitorOutcome::TooShort: ++m_counters.Short; return;
+        case MonitorOutcome::NoTiming: ++m_counters.Timing; return;
+        case MonitorOutcome::UnknownFamily: ++m_counters.Family; return;
+        case MonitorOutcome::EndsInMark:
+        case MonitorOutcome::NoFrame: ++m_counters.Frame; return;
+        case MonitorOutcome::WrongBitCount: ++m_counters.Bits; return;
+    }
 }
 
 void ReceiveMonitor::ScanRows(host::HalvaneEvent& event, const std::string& reference) {
@@ -86,7 +132,10 @@ void ReceiveMonitor::ScanRows(host::HalvaneEvent& event, const std::string& refe
         if (row.Command != reference || !row.Activated) continue;
         if (row.Zone != 0 && m_engine.Settings.ZonboEnabled > 0) {
             const std::int16_t received = m_engine.QueryZone();
-            if (received == kNoZone || received != row.Zone) return;  // the rest is not examined
+            if (received == kNoZone || received != row.Zone) {
+                ++m_counters.Zone;
+                return;  // the rest is not examined
+            }
         }
         event.EventID = row.EventID;
         event.EventValue = row.Command;

@@ -79,13 +79,17 @@ TEST(LircVanishingDevice, ARecordWaitingForAPulseStopsWhenTheDeviceGoes) {
 
 TEST(LircVanishingDevice, AMonitorUnderWayStopsWhenTheDeviceGoes) {
     LircBench bench(testing::kFullFeatures, Patient());
+    // A burst that does not end while the capture runs: pulses reported ahead of time, never
+    // a quiet to end on.
+    bench.Write({LIRC_SPACE(LIRC_VALUE_MASK), LIRC_PULSE(1000)});
     auto monitor = std::async(std::launch::async, [&bench] {
         std::string buffer(driver::kLargestCaptureBytes, '\0');
         return bench.Kavrin->IRMonitor(buffer, driver::kLargestProcDelay);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    bench.Write({LIRC_SPACE(LIRC_VALUE_MASK), LIRC_PULSE(9000)});
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 50; ++i) {
+        bench.Write({LIRC_SPACE(1000), LIRC_PULSE(1000)});
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     bench.CloseFarEnd();
     ASSERT_TRUE(testing::CameBack(monitor)) << "the capture hung";
     EXPECT_EQ(monitor.get(), 0);

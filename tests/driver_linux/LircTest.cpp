@@ -3,6 +3,7 @@
 
 #include "LircBench.h"
 #include "zent/driver/SlotPattern.h"
+#include "zent/engine/DecodeSteps.h"
 
 namespace zent::linux_driver {
 namespace {
@@ -61,7 +62,7 @@ TEST(Lirc, OpeningSetsTheModesAndTheCarrierWhereTheDeviceAllows) {
     EXPECT_TRUE(receiverOnly.Calls->SendModes.empty());
 }
 
-TEST(Lirc, DcdReadsActiveOnceSignalIsReportedAndTheMonitorStartsAtItsPulse) {
+TEST(Lirc, DcdReadsActiveOnceSignalIsReportedAndTheMonitorTakesItsPulseWithTheQuietBefore) {
     LircBench bench;
     EXPECT_EQ(bench.Kavrin->DCD(), 1);
     bench.Write({LIRC_SPACE(LIRC_VALUE_MASK), LIRC_PULSE(9000)});
@@ -69,10 +70,16 @@ TEST(Lirc, DcdReadsActiveOnceSignalIsReportedAndTheMonitorStartsAtItsPulse) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_EQ(bench.Kavrin->DCD(), 0);
-    // 80 samples, 4.4 ms: all within the 9 ms pulse the line check read.
-    std::string capture(10, '\0');
+    // The 9 ms pulse the line check read (164 samples), after 8 ms of quiet (145 samples).
+    std::string capture(510, '\0');
     ASSERT_EQ(bench.Kavrin->IRMonitor(capture, kProcDelay), 1);
-    EXPECT_EQ(capture, std::string(10, '\xFF'));
+    const std::string samples = engine::ExpandSamples(capture);
+    const std::size_t first = samples.find('1');
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NEAR(static_cast<double>(first), 8000 / 55.0, 1.0);
+    const std::size_t after = samples.find('0', first);
+    EXPECT_NEAR(static_cast<double>(after - first), 9000 / 55.0, 1.0);
+    EXPECT_EQ(samples.find('1', after), std::string::npos);
     EXPECT_EQ(bench.Kavrin->DCD(), 1) << "the capture took the signal";
 }
 

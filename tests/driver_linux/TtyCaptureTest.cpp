@@ -96,6 +96,34 @@ TEST(TtyMonitor, ACommandDecodesThroughTheMonitorPipeline) {
     }
 }
 
+// The simulated receiver's monitor capture of a signal, taken a millisecond into it.
+std::string SimulatorMonitorCapture(const std::vector<std::int32_t>& durations) {
+    sim::SimKavrin sim;
+    sim.SetJitterMicros(0);
+    sim.PutSignal(durations, 30'000);
+    sim.AdvanceMicros(31'000);
+    std::string buffer(510, '\0');
+    sim.IRMonitor(buffer, kProcDelay);
+    return buffer;
+}
+
+// Both drivers follow one rule for where a monitor capture begins and ends: the serial back
+// end's capture of the first frame, quiet before and after included, is the simulator's.
+TEST(TtyMonitor, TheCaptureOfABurstIsTheSimulatorsWhereverTheCallFalls) {
+    const RecordedSignal signal = testing::RecordedSignals().front();
+    for (std::int64_t into : {1'000, 20'000}) {
+        TtyBench bench;
+        Open(bench, kStandard);
+        const std::int64_t start = NowMicros() + 30'000;
+        Replay(bench, signal.Durations, start, kStandard);
+        std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::microseconds(start + into)));
+        std::string capture(510, '\0');
+        ASSERT_EQ(bench.Kavrin.IRMonitor(capture, kProcDelay), 1) << bench.Kavrin.LastError();
+        EXPECT_EQ(capture, SimulatorMonitorCapture(signal.Durations)) << into << " us into the signal";
+        EXPECT_GE(NowMicros(), start + 60'000) << "it waits for the frame's end and the quiet after";
+    }
+}
+
 TEST(TtyCapture, ARecordWithoutAMarkGivesNothingAfterItsTimeout) {
     TtyOptions options;
     options.RecordTimeoutMicros = 100'000;

@@ -39,28 +39,71 @@ protected:
     SimKavrin sim;
 };
 
+constexpr std::int64_t kQuiet = 8000;  // the drivers' quiet before and after a burst
+
 TEST_F(ExactReceiver, MonitorPacksEightSamplesAByteEarliestInTheTopBit) {
-    ASSERT_TRUE(sim.PutSignal({8 * 55, 8 * 55, 4 * 55, 4 * 55, 55}).Ok);
-    std::string buffer(6, '\0');
+    // The burst begins 8 ms (145.45 samples) after the capture's start: 146 samples of quiet.
+    ASSERT_TRUE(sim.PutSignal({8 * 55, 8 * 55, 4 * 55, 4 * 55, 55}, kQuiet).Ok);
+    sim.AdvanceMicros(kQuiet);
+    std::string buffer(26, '\x5A');
     EXPECT_EQ(sim.IRMonitor(buffer, kProcDelay55), 1);
-    EXPECT_EQ(buffer, std::string("\xFF\x00\xF0\x80\x00\x00", 6));
-    EXPECT_EQ(sim.NowMicros(), 6 * 8 * 55);
+    // Sample 146 is the top bit but one of byte 18.
+    EXPECT_EQ(buffer.substr(18, 4), std::string("\x3F\xC0\x3C\x20", 4));
+    EXPECT_EQ(buffer.substr(0, 18), std::string(18, '\0'));
+    EXPECT_EQ(buffer.substr(22), std::string(4, '\0')) << "the samples after the end are 0";
 }
 
-TEST_F(ExactReceiver, MonitorSamplesFromThePresentInstant) {
-    ASSERT_TRUE(sim.PutSignal({440, 440, 440}, 0).Ok);
-    sim.AdvanceMicros(220);  // half-way through the first mark
-    std::string buffer(3, '\0');
+TEST_F(ExactReceiver, MonitorTakesTheBurstUnderWayWithTheQuietAroundIt) {
+    ASSERT_TRUE(sim.PutSignal({440, 440, 440}, 20'000).Ok);
+    sim.AdvanceMicros(20'220);  // half-way through the first mark
+    std::string buffer(510, '\0');
     sim.IRMonitorN(buffer, kProcDelay55);
-    EXPECT_EQ(Samples(buffer), "111100000000111111110000");
-    EXPECT_EQ(sim.NowMicros(), 220 + 24 * 55);
+    // From 12 000 us on: the quiet, the burst whole, and 8 ms of quiet after its last mark.
+    EXPECT_EQ(Runs(Samples(buffer)), (std::vector<std::size_t>{146, 8, 8, 8}));
+    EXPECT_EQ(sim.NowMicros(), 20'000 + 3 * 440 + kQuiet);
 }
 
-TEST_F(ExactReceiver, MonitorOfAFullBufferLastsItsSamples) {
+TEST_F(ExactReceiver, MonitorEndsBetweenFramesAndTheNextCaptureTakesTheNextFrame) {
+    const std::vector<std::int32_t> frame = {550, 550, 1100, 550, 550};
+    ASSERT_TRUE(sim.PutHeldKey(frame, 20'000, 2, 10'000).Ok);
+    sim.AdvanceMicros(10'100);
+    std::string first(510, '\0');
+    sim.IRMonitor(first, kProcDelay55);
+    EXPECT_EQ(Runs(Samples(first)), (std::vector<std::size_t>{146, 10, 10, 20, 10, 10}));
+    EXPECT_EQ(sim.NowMicros(), 10'000 + 3300 + kQuiet) << "not at the second frame";
+    sim.AdvanceMicros(30'100 - sim.NowMicros());
+    std::string second(510, '\0');
+    sim.IRMonitor(second, kProcDelay55);
+    EXPECT_EQ(Runs(Samples(second)).size(), 6U);
+    EXPECT_EQ(sim.NowMicros(), 30'000 + 3300 + kQuiet);
+}
+
+TEST_F(ExactReceiver, MonitorOfAFullBufferEndsBeforeTheMarkUnderWay) {
+    // Marks of 1000 us every 1100 us for 0.4 s: at the buffer's end (224.4 ms after its start,
+    // 8 ms before the first mark) mark 196 is under way; the capture ends where it begins.
+    const std::int64_t t0 = 20'000;
+    ASSERT_TRUE(sim.PutHeldKey({1000, 100}, 1100, 360, t0).Ok);
+    sim.AdvanceMicros(t0 + 500);
+    std::string buffer(510, '\0');
+    sim.IRMonitor(buffer, kProcDelay55);
+    const std::int64_t end = t0 + 196 * 1100;
+    EXPECT_EQ(sim.NowMicros(), end);
+    const std::string samples = Samples(buffer);
+    const auto lastSample = static_cast<std::size_t>((end - (t0 - kQuiet) + 54) / 55) - 1;
+    EXPECT_EQ(samples.find_last_of('1') < lastSample, true);
+    EXPECT_EQ(samples.substr(lastSample + 1), std::string(samples.size() - lastSample - 1, '0'));
+    // The next capture carries on from there, with the mark it left.
+    sim.AdvanceMicros(2000);
+    std::string next(510, '\0');
+    sim.IRMonitor(next, kProcDelay55);
+    EXPECT_EQ(Samples(next).front(), '1');
+}
+
+TEST_F(ExactReceiver, MonitorOfAQuietLineLastsTheQuiet) {
     std::string buffer(510, '\0');
     EXPECT_EQ(sim.IRMonitor(buffer, kProcDelay55), 1);
     EXPECT_EQ(buffer, std::string(510, '\0'));
-    EXPECT_EQ(sim.NowMicros(), 510 * 8 * 55);
+    EXPECT_EQ(sim.NowMicros(), kQuiet);
 }
 
 TEST_F(ExactReceiver, RecordWaitsForTheFirstMarkAndSamplesRunsExactly) {
@@ -229,9 +272,11 @@ TEST(Loopback, ASentCommandIsMonitoredByTheNextTick) {
     EXPECT_EQ(sim.DCD(), 0);
     std::string buffer(510, '\0');
     sim.IRMonitor(buffer, kProcDelay55);
+    // The whole mark, with the quiet before it.
     const std::vector<std::size_t> runs = Runs(Samples(buffer));
-    ASSERT_EQ(runs.size(), 1u);
-    EXPECT_NEAR(static_cast<double>(runs[0]), (16 * 562 - 2000) / 55.0, 1.5);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_NEAR(static_cast<double>(runs[0]), 8000 / 55.0, 1.5);
+    EXPECT_NEAR(static_cast<double>(runs[1]), 16 * 562 / 55.0, 1.5);
 }
 
 TEST(RealTime, RecordWakesWhenAnotherThreadPutsASignal) {

@@ -70,5 +70,34 @@ TEST(CalibrationBand, AHeldSonyKeyFindsABandAroundFiftyFiveMicroseconds) {
     }
 }
 
+// Whatever seed the receiver's jitter has, the calibration gives a ProcDelay from 0 to 20, the
+// range over which the monitor's recognition is measured, and the monitor decodes every family's
+// first frame at it.
+TEST(CalibrationBand, TheResultIsAWorkingProcDelayFrom0To20) {
+    const std::pair<const char*, const char*> stored[] = {
+        {"NEC", "00000000111111110001000011101111"}, {"SONY", "101010010000"}, {"RC5", "11000101001100"}};
+    for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+        testing::AirBench bench;
+        bench.Sim.SetJitterSeed(seed);
+        ASSERT_TRUE(bench.Sim.PutHeldKeyFor(SonyKeyOne(), 45'000, 60'000'000).Ok);
+        const std::optional<Band> band = Calibrate(bench);
+        ASSERT_TRUE(band) << "seed " << seed;
+        const std::int16_t result = static_cast<std::int16_t>(band->Start + (band->End - band->Start) / 2);
+        EXPECT_GE(result, 0) << "seed " << seed;
+        EXPECT_LE(result, 20) << "seed " << seed;
+        for (const auto& [protocol, code] : stored) {
+            testing::AirBench receiver;
+            receiver.Engine.Settings.ProcDelay = result;
+            std::string bits = code;
+            const std::vector<std::int32_t> signal = receiver.Encode(protocol, bits);
+            ASSERT_TRUE(receiver.Sim.PutSignal(signal, 1000).Ok);
+            const std::vector<MonitorDecode> captures = receiver.Monitor(1000 + testing::TotalMicros(signal));
+            ASSERT_FALSE(captures.empty()) << protocol << " at ProcDelay " << result;
+            EXPECT_EQ(captures.front().Outcome, MonitorOutcome::Decoded) << protocol << " at ProcDelay " << result;
+            EXPECT_EQ(captures.front().Code, code) << protocol << " at ProcDelay " << result;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zent::engine

@@ -21,12 +21,13 @@ std::string RandomBytes(std::size_t size, unsigned seed) {
     return bytes;
 }
 
-// The start of a real NEC capture (leader and the first bits) followed by silence.
+// The start of a real NEC capture (leader and the first bits, from the first mark on)
+// followed by silence.
 std::string TruncatedNecCapture(std::size_t keptBytes, std::size_t size) {
     AirBench bench;
     std::string bits = "00000000111111110001000011101111";
     bench.Sim.PutSignal(bench.Encode("NEC", bits));
-    return bench.Engine.CaptureMonitorSamples().substr(0, keptBytes) +
+    return bench.Engine.CaptureRecording(kStandardReceiver).Buffer.substr(0, keptBytes) +
            std::string(size - keptBytes, '\0');
 }
 

@@ -129,9 +129,9 @@ TEST(RoundTripRc5, EitherToggleGivesTheStoredCode) {
     }
 }
 
-TEST(RoundTripExactTiming, NecAtExactly55MicrosecondsIsUnknown) {
-    // Runs of exactly 10 and 30 samples: the space peak is 9 by the first-maximum rule, so 30
-    // lies outside the tripled window and no family is recognised.
+TEST(RoundTripExactTiming, NecAtExactly55MicrosecondsDecodes) {
+    // Runs of exactly 10 and 30 samples: the space peak is 9 by the first-maximum rule, and
+    // 30 lies in the tripled window of the peak 10 that tied with it.
     AirBench bench;
     ASSERT_TRUE(bench.Sim.SetJitterMicros(0));
     std::string bits = "00000000111111110001000011101111";
@@ -141,22 +141,24 @@ TEST(RoundTripExactTiming, NecAtExactly55MicrosecondsIsUnknown) {
         bench.Monitor(bench.Sim.NowMicros() + TotalMicros(signal));
     ASSERT_FALSE(captures.empty());
     for (const MonitorDecode& capture : captures) {
-        EXPECT_EQ(capture.Outcome, MonitorOutcome::UnknownFamily);
+        EXPECT_EQ(capture.Outcome, MonitorOutcome::Decoded);
+        EXPECT_EQ(capture.Code, bits);
     }
 
     ASSERT_TRUE(bench.Sim.PutSignal(signal, bench.Sim.NowMicros() + 10000).Ok);
     const std::optional<DecodedCommand> d = bench.Record();
     ASSERT_TRUE(d);
-    EXPECT_EQ(d->Outcome, RecordingOutcome::UnknownFamily);
-    EXPECT_EQ(d->CodingFamily, kFamilyUnknown);
+    EXPECT_EQ(d->Outcome, RecordingOutcome::Decoded);
+    EXPECT_EQ(d->CodingFamily, kFamilyPulseDistance);
     EXPECT_EQ(d->UnitLength, 9);
-    EXPECT_EQ(bench.Engine.GenericKind, kFamilyUnknown) << "family 99 is a successful analysis";
+    EXPECT_EQ(d->Code, bits);
+    EXPECT_TRUE(d->Found);
+    EXPECT_EQ(d->ProtocolName, "NEC");
 }
 
-TEST(RoundTripMonitor, ACaptureEndingInAMarkIsDiscardedAndTheNextTickDecodes) {
-    // The first tick that sees the line active comes up to 2 ms after the signal starts; over
-    // that range the first capture ends at different points of the transmission.
-    int endedInMark = 0;
+TEST(RoundTripMonitor, EveryFrameIsCapturedWholeWhereverTheTickFalls) {
+    // The first tick that sees the line active comes up to 2 ms after the signal starts. Each
+    // frame and each repetition (11 ms apart) is a capture of its own, never cut in a mark.
     for (std::int64_t phase = 50; phase < 2000; phase += 50) {
         AirBench bench;
         std::string bits = "101000000101111100010000111011110110100110010110";
@@ -164,14 +166,12 @@ TEST(RoundTripMonitor, ACaptureEndingInAMarkIsDiscardedAndTheNextTickDecodes) {
         const std::int64_t start = bench.Sim.NowMicros() + phase;
         ASSERT_TRUE(bench.Sim.PutSignal(signal, start).Ok);
         const std::vector<MonitorDecode> captures = bench.Monitor(start + TotalMicros(signal));
-        ASSERT_FALSE(captures.empty());
-        if (captures[0].Outcome != MonitorOutcome::EndsInMark) continue;
-        ++endedInMark;
-        ASSERT_GE(captures.size(), 2U) << "phase " << phase;
-        EXPECT_EQ(captures[1].Outcome, MonitorOutcome::Decoded) << "phase " << phase;
-        EXPECT_EQ(captures[1].Code, bits) << "phase " << phase;
+        ASSERT_EQ(captures.size(), 5U) << "phase " << phase;
+        for (const MonitorDecode& capture : captures) {
+            EXPECT_EQ(capture.Outcome, MonitorOutcome::Decoded) << "phase " << phase;
+            EXPECT_EQ(capture.Code, bits) << "phase " << phase;
+        }
     }
-    EXPECT_GT(endedInMark, 0) << "no phase made the first capture end inside a mark";
 }
 
 }  // namespace

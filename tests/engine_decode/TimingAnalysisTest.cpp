@@ -33,9 +33,12 @@ TEST(MeasureTiming, FamilyRules) {
         {"doubled marks, constant spaces", Repeated(Runs({10, 10, 20, 10, 10, 10}), 4), 1, 9},
         // nothing doubled or tripled: unknown, yet the analysis succeeds
         {"constant marks and spaces", Repeated(Runs({10, 10}), 12), 99, 9},
-        // NEC sampled exactly: spaces of 10 and 30 put the space peak at 9 (first maximum),
-        // so 30 lies outside the tripled window 26..29
-        {"exact NEC timing", Runs({160, 80}) + Repeated(Runs({10, 10, 10, 30}), 8), 99, 9},
+        // NEC sampled exactly: spaces of 10 and 30 put the space peak at 9 (first maximum);
+        // 30 lies outside its tripled window 26..29 but inside that of the tied peak 10
+        {"exact NEC timing", Runs({160, 80}) + Repeated(Runs({10, 10, 10, 30}), 8), 0, 9},
+        // spaces of 9 and 10 with one of 8 put the peak at 9 without a tie: 30 stays outside
+        {"tripled spaces beyond an untied peak",
+         Runs({160, 80, 10, 8}) + Repeated(Runs({10, 9, 10, 10, 10, 30}), 6), 99, 9},
     };
     for (const FamilyCase& c : cases) {
         const TimingAnalysis t = MeasureTiming(c.samples);

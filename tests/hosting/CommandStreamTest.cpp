@@ -191,9 +191,13 @@ TEST_F(CommandStream, ASendGoesOutOnceAndIsHeardBackAsItsOwnEcho) {
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].Received->Command, "Mute");
     EXPECT_TRUE(heard[0].Echo);
+    // The send's repetitions may be heard as frames of their own: each is an echo too.
+    for (const BusEntry& frame : Collect(BusKind::Received, std::chrono::seconds(1))) {
+        EXPECT_EQ(frame.Received->Command, "Mute");
+        EXPECT_TRUE(frame.Echo) << "repeat " << frame.Received->Repeat;
+    }
 
     // A press of the same key by a person, well after the send, is no echo.
-    std::this_thread::sleep_for(std::chrono::seconds(1));
     Press(KeyPress(folder.Path(), "SONY&Mute"));
     const auto pressed = Collect(BusKind::Received, std::chrono::seconds(5), 1);
     ASSERT_EQ(pressed.size(), 1u);

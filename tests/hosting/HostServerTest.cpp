@@ -99,7 +99,8 @@ TEST_F(HostServer, AVirtualRemotePressRaisesTheInputEventAndTheHostActionSends) 
     ASSERT_EQ(added->status, 200) << added->body;
     EXPECT_EQ(json::parse(added->body)["actions"].size(), 1u);
 
-    auto press = client.Post("/sim/remote", kKeyPress, "text/plain");
+    // Held for 0.2 s: a 5 ms signal alone can pass between two ticks of a busy machine's timer.
+    auto press = client.Post("/sim/remote?repeat=10&interval=20000", kKeyPress, "text/plain");
     ASSERT_TRUE(press);
     ASSERT_EQ(press->status, 200) << press->body;
     std::string log;

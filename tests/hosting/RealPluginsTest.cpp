@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <random>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -14,6 +15,8 @@
 
 #include "HostFixture.h"
 #include "RealPluginsHost.h"
+#include "RemotePresses.h"
+#include "StoredKeyPress.h"
 #include "zent/engine/ZentMod.h"
 #include "zent/events/Data.h"
 #include "zent/hosting/Install.h"
@@ -28,16 +31,9 @@ using testing::HostThread;
 
 const char* kForm = "application/x-www-form-urlencoded";
 
-// A key of a remote as the virtual remote takes it: the stored command, sent by an engine of
-// our own on a driver of our own, as pulse/space text.
+// A key of a remote as the virtual remote takes it, as pulse/space text.
 std::string KeyPress(const std::filesystem::path& folder, const std::string& reference) {
-    sim::SimKavrin driver;
-    engine::ZentMod mod(folder, driver);
-    mod.LoadConfig();
-    mod.ReadGeneralSettings();
-    mod.SplitCommandReference(reference);
-    mod.SendCommand();
-    return sim::PulseSpaceText(sim::MarkSpaceDurations(driver.Transmissions().at(0)));
+    return sim::PulseSpaceText(testing::StoredKeyPress(folder, reference));
 }
 
 class RealPlugins : public ::testing::Test {
@@ -107,6 +103,57 @@ TEST_F(RealPlugins, EventsAreListedWithTheirRowsAndChangedThroughTheEditor) {
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->status, 409) << refused->body;
     EXPECT_EQ(json::parse(client.Get("/host/events?plugin=output")->body)["rows"][0]["command"], "NEC&VolDown");
+}
+
+// The input events of one event ID in the log so far.
+std::size_t InputEventsOf(httplib::Client& client, const std::string& id) {
+    const auto answer = client.Get("/log");
+    if (!answer || answer->status != 200) return 0;
+    std::size_t count = 0;
+    const json log = json::parse(answer->body);
+    for (const auto& entry : log["entries"])
+        if (entry["kind"] == "input-event" && entry.value("id", "") == id) ++count;
+    return count;
+}
+
+TEST_F(RealPlugins, ThirtyPressesOfEachFamilyEachRaiseTheirEventOnce) {
+    auto client = host->Client();
+    struct Key {
+        const char* id;
+        const char* fields;
+        zent::testing::KeyPress press;
+    };
+    const Key keys[] = {
+        {"nec", "plugin=input&id=nec&name=NEC&protocol=NEC&command=Power",
+         zent::testing::NecRemotePress("00100000110111110001000011101111")},
+        {"sony", "plugin=input&id=sony&name=SONY&protocol=SONY&command=Power",
+         zent::testing::SonyRemotePress("101010010000")},
+        // Two frames: a busy machine's timer may pass over the 25 ms of one; the second comes
+        // during the pause after the first one's raise.
+        {"rc5", "plugin=input&id=rc5&name=RC5&protocol=RC5&command=Standby",
+         zent::testing::Rc5RemotePress("11000000001100", zent::testing::kRc5RepeatMicros + 1)},
+    };
+    constexpr std::size_t kPresses = 30;
+    std::mt19937 phases(19);  // where in the monitor's 2 ms tick each press begins
+    for (const Key& key : keys) {
+        ASSERT_EQ(AddEvent(client, key.fields)["result"], 1) << key.id;
+        const std::string signal = sim::PulseSpaceText(zent::testing::AsOneSignal(key.press));
+        for (std::size_t i = 1; i <= kPresses; ++i) {
+            std::this_thread::sleep_for(std::chrono::microseconds(phases() % 2000));
+            auto press = client.Post("/sim/remote", signal, "text/plain");
+            ASSERT_TRUE(press && press->status == 200) << key.id;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (InputEventsOf(client, key.id) < i && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            ASSERT_EQ(InputEventsOf(client, key.id), i) << key.id << " press " << i;
+            // The signal and the pause after the raise are over before the next press.
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+        EXPECT_EQ(InputEventsOf(client, key.id), kPresses) << key.id << ": one raise a press";
+    }
+    const auto status = json::parse(client.Get("/host/status")->body);
+    EXPECT_EQ(status["receive"]["recognised"], 3 * kPresses);
+    EXPECT_EQ(status["receive"]["captures"], 3 * kPresses);
 }
 
 TEST_F(RealPlugins, TheWebRemotesLoadAndSendPosts) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "zent/hosting/HeadlessLoop.h"
 #include "zent/hosting/UiThread.h"
@@ -80,6 +81,27 @@ TEST(UiHandoff, AClosedLoopRefusesAndDropsWhatWasQueued) {
     EXPECT_EQ(late, HandoffOutcome::Refused);
     loop.RunFor(10ms);
     EXPECT_FALSE(ran);
+}
+
+TEST(HeadlessLoop, TasksPostedFromManyThreadsAllRunInEachPostersOrder) {
+    HeadlessLoop loop;
+    constexpr int kPosters = 8, kTasks = 5'000;
+    std::vector<int> next(kPosters, 0);  // touched only on the loop's thread
+    std::atomic<int> outOfOrder{0}, done{0};
+    std::vector<std::thread> posters;
+    for (int p = 0; p < kPosters; ++p)
+        posters.emplace_back([&, p] {
+            for (int t = 0; t < kTasks; ++t)
+                loop.Post([&, p, t] {
+                    if (next[p]++ != t) ++outOfOrder;
+                    if (++done == kPosters * kTasks) loop.Quit();
+                });
+        });
+    // A wake-up lost by the loop would leave tasks queued: the run would end only at its time.
+    loop.RunFor(20s);
+    for (auto& t : posters) t.join();
+    EXPECT_EQ(done, kPosters * kTasks);
+    EXPECT_EQ(outOfOrder, 0);
 }
 
 TEST(HeadlessLoopTimers, TickUntilStoppedAndMayStopThemselves) {

@@ -106,6 +106,52 @@ TEST_F(ReceiveMonitorTest, ZonesWithTheZonboInterfaceOn) {
     }
 }
 
+TEST_F(ReceiveMonitorTest, EachCaptureIsCountedByWhatCameOfIt) {
+    using Counted = std::uint64_t host::ReceiveCounters::*;
+    struct Case {
+        const char* name;
+        const char* protocol;  // sent as the transmitter sends it; null: the durations below
+        const char* bits;
+        std::vector<std::int32_t> durations;
+        Counted counted;
+    };
+    const Case cases[] = {
+        {"a stored command", "NEC", kNecPower, {}, &host::ReceiveCounters::Recognised},
+        {"a code not stored", "NEC", "00000000111111110000000011111111", {}, &host::ReceiveCounters::NotStored},
+        {"a SONY frame of 15 bits", "SONY", "101010010000101", {}, &host::ReceiveCounters::Bits},
+        {"constant marks and spaces", nullptr, "", std::vector<std::int32_t>(59, 550), &host::ReceiveCounters::Family},
+        {"one long mark", nullptr, "", {60'000}, &host::ReceiveCounters::Timing},
+    };
+    for (const Case& c : cases) {
+        InputBench b;
+        b.WriteConfig(TestConfig(Keys("0", "0")));
+        b.StoreEvent(Mapping("1", "NEC&Power"));
+        b.Start();
+        if (c.protocol != nullptr) {
+            b.Press(c.protocol, c.bits);
+        } else {
+            ASSERT_TRUE(b.Sim.PutSignal(c.durations, b.Sim.NowMicros() + 700).Ok);
+        }
+        ASSERT_TRUE(b.TickUntilCapture()) << c.name;
+        const host::ReceiveCounters& counted = *b.Control->Counters();
+        EXPECT_EQ(counted.Captures, 1U) << c.name;
+        EXPECT_EQ(counted.*c.counted, 1U) << c.name;
+        const std::uint64_t total = counted.Recognised + counted.Idle + counted.Short + counted.Timing +
+                                    counted.Family + counted.Frame + counted.Bits + counted.NotStored;
+        EXPECT_EQ(total, 1U) << c.name << ": one reason only";
+    }
+}
+
+TEST_F(ReceiveMonitorTest, AZoneThatStopsTheScanIsCounted) {
+    StartWith(Keys("0", "1"), {Mapping("1", "NEC&Power", true, 3)});
+    bench.Sim.SetZonboReceivedZone(2);
+    bench.Press("NEC", kNecPower);
+    ASSERT_TRUE(bench.TickUntilCapture());
+    EXPECT_TRUE(bench.Host.Events.empty());
+    EXPECT_EQ(bench.Control->Counters()->Recognised, 1U);
+    EXPECT_EQ(bench.Control->Counters()->Zone, 1U);
+}
+
 TEST_F(ReceiveMonitorTest, CodesTheMonitorIgnores) {
     const std::string code15 = "101010010000101";
     struct Case {

@@ -8,6 +8,14 @@ namespace zent::linux_driver {
 
 namespace {
 
+// Beyond every instant a capture reaches: the line as far as it is known.
+constexpr std::int64_t kEndOfTime = driver::kOpenMarkEnd;
+// How often a monitor capture looks again while its end is not yet known.
+constexpr std::int64_t kLookAgainMicros = 1000;
+// How far back a monitor capture looks for the start of the burst under way: as far as the
+// sources remember the line (and the simulator its air).
+constexpr std::int64_t kLookBackMicros = 10'000'000;
+
 bool Sample(EdgeSource& source, std::string& buffer, std::size_t byteCount, std::int64_t start,
             double periodMicros) {
     const std::int64_t deadline = start + driver::CaptureWindowMicros(byteCount, periodMicros);
@@ -29,8 +37,28 @@ std::optional<double> CapturePeriod(const driver::SamplingModel& model, const st
 }
 
 std::int32_t MonitorCapture(EdgeSource& source, std::string& buffer, double periodMicros,
-                            std::int64_t start) {
-    return Sample(source, buffer, buffer.size(), start, periodMicros) ? 1 : 0;
+                            std::int64_t now, std::int64_t& lastEnd) {
+    const std::int64_t window = driver::CaptureWindowMicros(buffer.size(), periodMicros);
+    const std::int64_t notBefore = std::max(lastEnd, now - kLookBackMicros);
+    std::optional<std::int64_t> start;
+    for (;;) {
+        const std::int64_t known = source.KnownUntil();
+        if (!start) {
+            start = driver::MonitorCaptureStart(
+                MarksOf(source.Between(notBefore, kEndOfTime), notBefore), now, notBefore, known);
+        }
+        const std::optional<std::int64_t> end =
+            start ? driver::MonitorCaptureEnd(MarksOf(source.Between(*start, kEndOfTime), *start),
+                                              *start, *start + window, known)
+                  : std::nullopt;
+        if (end) {
+            SampleEdges(source.Between(*start, *end), static_cast<double>(*start), periodMicros,
+                        buffer.size(), buffer);
+            lastEnd = *end;
+            return 1;
+        }
+        if (!source.WaitForNews(MonotonicMicros() + kLookAgainMicros)) return 0;
+    }
 }
 
 std::int16_t RecordCapture(EdgeSource& source, std::string& buffer, double periodMicros,

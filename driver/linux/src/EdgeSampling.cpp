@@ -1,5 +1,7 @@
 #include "zent/linux/EdgeSampling.h"
 
+#include <optional>
+
 namespace zent::linux_driver {
 
 void SampleEdges(const EdgeTrace& trace, double startMicros, double periodMicros,
@@ -20,6 +22,21 @@ void SampleEdges(const EdgeTrace& trace, double startMicros, double periodMicros
         }
         buffer[byte] = static_cast<char>(value);
     }
+}
+
+std::vector<driver::CarrierSpan> MarksOf(const EdgeTrace& trace, std::int64_t from) {
+    std::vector<driver::CarrierSpan> marks;
+    std::optional<std::int64_t> onSince;
+    if (trace.CarrierBefore) onSince = from;
+    for (const LineEdge& edge : trace.Edges) {
+        if (edge.Carrier && !onSince) onSince = edge.Micros;
+        if (!edge.Carrier && onSince) {
+            if (edge.Micros > *onSince) marks.push_back({*onSince, edge.Micros});
+            onSince.reset();
+        }
+    }
+    if (onSince) marks.push_back({*onSince, driver::kOpenMarkEnd});
+    return marks;
 }
 
 EdgeTrace EdgesOfDurations(const std::vector<std::int32_t>& durations, std::int64_t startMicros) {

@@ -20,6 +20,10 @@ constexpr std::size_t kWordBytes = sizeof(std::uint32_t);
 constexpr std::size_t kReadBytes = 4096;
 // How often a waiting capture looks whether the device is still there.
 constexpr std::int64_t kHealthCheckMicros = 20'000;
+// Longer than any mark of the three families (NEC's 9 ms lead-in), with room for the
+// device's own delay in reporting it. A monitor capture on this back end therefore ends this
+// long after the last pulse rather than the drivers' 8 ms (its samples are the same).
+constexpr std::int64_t kLongestMarkMicros = 12'000;
 
 // The whole words at the front of the bytes, taken out of them.
 std::vector<std::uint32_t> TakeWords(std::string& bytes) {
@@ -64,6 +68,9 @@ LircReader::LircReader(int fd, std::string path, std::int64_t quietMicros, std::
     } else {
         ReadWaitingWords(m_fd);
     }
+    // Words just read that hold no duration (the idle space before a signal) still came now:
+    // the silence that tells the line is quiet is counted from here.
+    if (!m_lastArrival) m_lastArrival = MonotonicMicros();
 }
 
 bool LircReader::ReadUntil(std::int64_t untilMicros) {
@@ -107,6 +114,16 @@ std::optional<std::int64_t> LircReader::WaitForEnd(std::int64_t from, std::int64
         if (now >= quietEnd) return std::min(deadline, quietEnd);
         if (!ReadUntil(std::min(latest, quietEnd))) return std::nullopt;
     }
+}
+
+std::int64_t LircReader::KnownUntil() {
+    // Words that came while this thread was not running count as come: read them first.
+    const std::int64_t now = MonotonicMicros();
+    if (!ReadUntil(now)) return m_timeline.KnownUntil().value_or(now);
+    // The device reports a pulse once it has ended: with no word for longer than any mark
+    // lasts, no pulse is under way and the line has been quiet since the last word.
+    if (now - *m_lastArrival >= kLongestMarkMicros) return now;
+    return m_timeline.KnownUntil().value_or(*m_lastArrival);
 }
 
 EdgeTrace LircReader::Between(std::int64_t from, std::int64_t until) {

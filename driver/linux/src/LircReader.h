@@ -25,6 +25,8 @@ public:
     std::optional<std::int64_t> WaitForCarrier(std::int64_t from, std::int64_t deadline) override;
     std::optional<std::int64_t> WaitForEnd(std::int64_t from, std::int64_t deadline) override;
     EdgeTrace Between(std::int64_t from, std::int64_t until) override;
+    std::int64_t KnownUntil() override;
+    bool WaitForNews(std::int64_t untilMicros) override { return ReadUntil(untilMicros); }
 
 private:
     // Reads what has come in, waiting up to the instant for the first word; false once the

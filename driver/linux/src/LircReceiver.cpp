@@ -21,14 +21,9 @@ std::int32_t LircKavrin::Monitor(std::string& buffer, std::int32_t procDelay) {
     const std::optional<double> period = CapturePeriod(m_sampling, buffer, procDelay);
     if (!period || !Usable("IRMonitor")) return 0;
     const std::int64_t now = MonotonicMicros();
-    std::int64_t start = now;
-    if (m_justRead) {
-        const std::optional<std::int64_t> pulse = m_justRead->FirstPulseFrom(now - kFreshMicros);
-        if (pulse) start = std::min(*pulse, now);
-    }
     LircReader reader(m_fd, m_path, m_options.QuietMicros, m_options.GraceMicros,
                       std::exchange(m_justRead, std::nullopt));
-    const std::int32_t result = MonitorCapture(reader, buffer, *period, start);
+    const std::int32_t result = MonitorCapture(reader, buffer, *period, now, m_lastMonitorEnd);
     CaptureEnded(reader.Failure());
     return result;
 }

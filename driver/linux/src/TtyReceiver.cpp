@@ -48,6 +48,15 @@ public:
         return m_port.Log.Between(from, until, m_carrierWhenHigh);
     }
 
+    // The watcher logs each edge as the kernel reports it.
+    std::int64_t KnownUntil() override { return MonotonicMicros(); }
+
+    bool WaitForNews(std::int64_t untilMicros) override {
+        if (Broken()) return false;
+        m_port.Log.WaitForNews(untilMicros);
+        return !Broken();
+    }
+
 private:
     bool Broken() {
         if (std::optional<std::string> failure = m_port.Log.Failure()) {
@@ -76,7 +85,8 @@ std::int32_t TtyKavrin::Monitor(std::string& buffer, std::int32_t procDelay, boo
     TtyPort* port = UsablePort("IRMonitor");
     if (port == nullptr) return 0;
     TtyEdgeSource source(*port, carrierWhenHigh, m_options.QuietMicros);
-    const std::int32_t result = MonitorCapture(source, buffer, *period, MonotonicMicros());
+    const std::int32_t result =
+        MonitorCapture(source, buffer, *period, MonotonicMicros(), m_lastMonitorEnd);
     if (result == 0) SetLastError(source.Failure());
     return result;
 }

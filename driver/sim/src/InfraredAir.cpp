@@ -51,4 +51,12 @@ std::optional<std::int64_t> InfraredAir::FirstCarrier(std::int64_t from,
     return instant;
 }
 
+std::vector<driver::CarrierSpan> InfraredAir::MarksFrom(std::int64_t from) const {
+    std::vector<driver::CarrierSpan> spans;
+    for (const Mark& m : m_marks) {
+        if (m.End > from) spans.push_back({m.Start, m.End});
+    }
+    return spans;
+}
+
 }  // namespace zent::sim

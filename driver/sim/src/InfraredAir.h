@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "zent/driver/MonitorWindow.h"
+
 namespace zent::sim {
 
 struct Mark {
@@ -23,6 +25,8 @@ public:
     bool CarrierAt(double micros) const;
     // The earliest instant in [from, before) with carrier, if any.
     std::optional<std::int64_t> FirstCarrier(std::int64_t from, std::int64_t before) const;
+    // The marks that end after `from`, in time order.
+    std::vector<driver::CarrierSpan> MarksFrom(std::int64_t from) const;
 
 private:
     std::vector<Mark> m_marks;

@@ -1,11 +1,15 @@
-// The receiver captures: IRMonitor samples from the present instant on; IRRecord first waits
-// for a mark (up to the record timeout) and samples from its start.
+// The receiver captures: IRMonitor takes the burst under way by the drivers' shared rule;
+// IRRecord first waits for a mark (up to the record timeout) and samples from its start.
 #include "SampleCapture.h"
 #include "SimState.h"
+#include "zent/driver/MonitorWindow.h"
 
 namespace zent::sim {
 
 namespace {
+// How often a real-time monitor capture looks again while its end is not yet known.
+constexpr std::int64_t kRealTimeLookMicros = 1000;
+
 bool IsUsableBuffer(const std::string& buffer) {
     return driver::IsUsableCaptureBuffer(buffer.size());
 }
@@ -39,6 +43,28 @@ void SimKavrin::State::Capture(std::unique_lock<std::mutex>& lock, std::string& 
     CaptureSamples(Air, static_cast<double>(startMicros), periodMicros, byteCount, buffer);
 }
 
+void SimKavrin::State::MonitorCapture(std::unique_lock<std::mutex>& lock, std::string& buffer,
+                                      double periodMicros) {
+    const std::int64_t now = Clock.Now();
+    const std::int64_t window = driver::CaptureWindowMicros(buffer.size(), periodMicros);
+    std::optional<std::int64_t> start;
+    std::optional<std::int64_t> end;
+    for (;;) {
+        // In virtual time every signal is in the air already; in real time one may come yet.
+        const std::int64_t known = Clock.RealTime() ? Clock.Now() : VirtualClock::kLatestReading;
+        if (!start) {
+            start = driver::MonitorCaptureStart(Air.MarksFrom(LastMonitorEnd), now, LastMonitorEnd, known);
+        }
+        if (start) end = driver::MonitorCaptureEnd(Air.MarksFrom(*start), *start, *start + window, known);
+        if (end) break;
+        AirChanged.wait_until(lock, Clock.RealInstantOf(Clock.Now() + kRealTimeLookMicros));
+    }
+    Elapse(lock, *end - Clock.Now());
+    CaptureSamples(Air, static_cast<double>(*start), periodMicros, buffer.size(), buffer,
+                   static_cast<double>(*end));
+    LastMonitorEnd = *end;
+}
+
 std::optional<std::int64_t> SimKavrin::State::WaitForMark(std::unique_lock<std::mutex>& lock) {
     const std::int64_t from = Clock.Now();
     const std::int64_t deadline = from + RecordTimeoutMicros;
@@ -60,7 +86,7 @@ std::int32_t SimKavrin::Monitor(std::string& buffer, std::int32_t procDelay) {
     std::unique_lock lock(m_state->Mutex);
     const double period = m_state->Sampling.PeriodMicros(procDelay);
     if (period <= 0) return 0;
-    m_state->Capture(lock, buffer, buffer.size(), m_state->Clock.Now(), period);
+    m_state->MonitorCapture(lock, buffer, period);
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <mutex>
 
 #include "EdgeJitter.h"
@@ -36,6 +37,8 @@ struct SimKavrin::State {
     ReceiverKind Receiver = ReceiverKind::StandardDcd;
     bool Loopback = false;
     std::int64_t RecordTimeoutMicros = kDefaultRecordTimeoutMicros;
+    // Where the last monitor capture ended: the next one never reaches back before it.
+    std::int64_t LastMonitorEnd = std::numeric_limits<std::int64_t>::min();
 
     void Log(const char* name, std::int32_t value);
     void KeepSent(Transmission sent);
@@ -56,6 +59,10 @@ struct SimKavrin::State {
     // Fills byteCount bytes with samples from startMicros on; the clock ends after the window.
     void Capture(std::unique_lock<std::mutex>& lock, std::string& buffer, std::size_t byteCount,
                  std::int64_t startMicros, double periodMicros);
+    // A monitor capture by the drivers' shared rule (zent/driver/MonitorWindow.h); the clock
+    // ends at the capture's end.
+    void MonitorCapture(std::unique_lock<std::mutex>& lock, std::string& buffer,
+                        double periodMicros);
 };
 
 }  // namespace zent::sim

@@ -31,10 +31,26 @@ bool HasMultipleOf(const RunHistogram& histogram, int peak, int multiple) {
     return false;
 }
 
+int WindowSum(const RunHistogram& histogram, int peak) {
+    const auto at = static_cast<std::size_t>(peak);
+    return histogram[at - 1] + histogram[at] + histogram[at + 1];
+}
+
+// A multiple of the peak, also in the window of the next peak when that one tied with it.
+// Runs that all measure n samples tie the windows at n-1, n and n+1; the first wins, and the
+// windows of n-1 (2n-3..2n, 3n-4..3n-1) miss runs of 2n+1 and 3n: a signal sampled exactly
+// (NEC at 55 us a sample) would be "unknown", and an RC5 frame whose single runs all measure
+// n, its double ones 2n+1, "SONY".
+bool HasMultipleOfPeak(const RunHistogram& histogram, int peak, int multiple) {
+    if (HasMultipleOf(histogram, peak, multiple)) return true;
+    const bool tiedWithNext = peak < kLastPeak && WindowSum(histogram, peak + 1) == WindowSum(histogram, peak);
+    return tiedWithNext && HasMultipleOf(histogram, peak + 1, multiple);
+}
+
 std::int16_t FamilyOf(const TimingAnalysis& t) {
-    const bool doubledSpace = HasMultipleOf(t.SpaceHistogram, t.SpacePeak, 2);
-    const bool tripledSpace = HasMultipleOf(t.SpaceHistogram, t.SpacePeak, 3);
-    const bool doubledMark = HasMultipleOf(t.MarkHistogram, t.MarkPeak, 2);
+    const bool doubledSpace = HasMultipleOfPeak(t.SpaceHistogram, t.SpacePeak, 2);
+    const bool tripledSpace = HasMultipleOfPeak(t.SpaceHistogram, t.SpacePeak, 3);
+    const bool doubledMark = HasMultipleOfPeak(t.MarkHistogram, t.MarkPeak, 2);
     if (!doubledMark && (doubledSpace || tripledSpace)) return kFamilyPulseDistance;
     if (doubledMark && doubledSpace) return kFamilyBiphase;
     if (doubledMark) return kFamilyPulseWidth;
@@ -47,8 +63,7 @@ std::int16_t FindHistogramPeak(const RunHistogram& histogram) {
     int best = 0;
     std::int16_t peak = 0;
     for (int k = kFirstPeak; k <= kLastPeak; ++k) {
-        const auto at = static_cast<std::size_t>(k);
-        const int sum = histogram[at - 1] + histogram[at] + histogram[at + 1];
+        const int sum = WindowSum(histogram, k);
         if (sum > best) {
             best = sum;
             peak = static_cast<std::int16_t>(k);

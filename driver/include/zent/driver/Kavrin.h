@@ -59,6 +59,10 @@ public:
 
     virtual std::int32_t uDelay(std::int32_t micros) = 0;
     virtual std::int32_t SpeakBeep(std::int32_t frequencyHz, std::int32_t durationMs) = 0;
+
+    // The driver's own clock in microseconds, the one its captures and delays keep (a
+    // simulated interface's virtual time); by default the monotonic clock.
+    virtual std::int64_t NowMicros() const;
 };
 
 }  // namespace zent::driver

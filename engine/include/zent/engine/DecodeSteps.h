@@ -48,6 +48,11 @@ bool SamplesEndInMark(std::string_view samples);
 std::string BuildRecordingSymbols(std::string_view samples, std::int16_t unitLength,
                                   std::int16_t family, RunLengths* runs = nullptr);
 
+// True when the samples hold one NEC repeat code and nothing else but quiet around it: a
+// lead-in mark of about 16 units, a space of about 4 and one single-unit mark, in the unit
+// the NEC frame before it measured.
+bool IsNecRepeatCode(std::string_view samples, std::int16_t unitLength);
+
 // The code bits of one frame; empty on a biphase violation.
 std::string DecodeFrame(std::string_view frame, std::int16_t family);
 

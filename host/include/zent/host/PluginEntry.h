@@ -6,6 +6,7 @@
 #include <string>
 
 #include "zent/host/LearnCalls.h"
+#include "zent/host/ReceiveCounters.h"
 
 namespace zent::driver { class Kavrin; }
 namespace zent::ui { class UiHost; class UserControl; }
@@ -49,6 +50,7 @@ public:
     virtual IHalvaneInputPLugin* Input() { return nullptr; }
     virtual IHalvaneOutputPlugin* Output() { return nullptr; }
     virtual ui::UserControl& Panel() = 0;
+    virtual const ReceiveCounters* Counters() const { return nullptr; }  // input: its monitor's
     // The output control's stored commands and send, for the host's own outlets.
     virtual ICommandCalls* Commands() { return nullptr; }
     virtual ILearnCalls* Learning() { return nullptr; }  // the input control's key learning

@@ -35,6 +35,11 @@ struct HostOptions {
     std::size_t BusHistory = 10'000;      // entries the event bus keeps for resuming outlets
     int HoldMostSends = 200;              // a held key stops after this many sends
     int HoldMostMs = 30'000;              // or this long after it started
+    // The live stream GET /events: listeners at once, entries one may fall behind, and how
+    // often each is sent a comment line.
+    std::size_t EventsListeners = 128;
+    std::size_t EventsQueue = 1024;
+    int EventsHeartbeatMs = 15'000;
     bool Init = false;                    // --init: install into PluginFolder and exit
     bool Help = false;
 };

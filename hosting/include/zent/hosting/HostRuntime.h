@@ -1,5 +1,5 @@
 // Everything the host runs, whichever front end shows it: the driver, the event log, the
-// host actions, the plug-ins and the web server. Made and used on the UI thread.
+// event bus, the host actions, the plug-ins and the web server. Made and used on the UI thread.
 //
 //   HostRuntime runtime(options);             // driver, log, actions table
 //   <front end makes its UiHost and UiThread>

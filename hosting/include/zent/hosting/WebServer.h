@@ -1,24 +1,27 @@
-// The host's web server (cpp-httplib): the links page, both plug-ins' pages, the event log,
-// the host's own routes and, on the simulated driver, the virtual remote. Requests arrive on
-// the server's threads; every plug-in call is handed to the UI thread and waited for.
+// The host's web server (libmicrohttpd, event-driven): the links page, both plug-ins' pages,
+// the event log, the live stream, the host's own routes and, on the simulated driver, the
+// virtual remote. A few server threads each watch many connections; a request that needs a
+// plug-in is handed to the UI thread with its connection suspended, so no thread waits for it.
+// Idle, slow and oversized requests are bounded: by time, by count (in all and per address)
+// and by size.
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "zent/hosting/WebSecurity.h"
 
-namespace httplib { class Server; }
 namespace zent::sim { class SimKavrin; }
 
 namespace zent::hosting {
 
 class CommandService;
 class EditorAnswers;
+class EventBus;
 class EventLog;
 class HostActionTable;
 class PluginHost;
@@ -28,8 +31,15 @@ struct WebServerOptions {
     ListenAddress Listen;
     std::optional<std::string> Token;              // needed when Listen is not loopback
     std::chrono::milliseconds UiTimeout{10'000};   // a plug-in call waited for longer: 503
-    int Threads = 8;
-    std::filesystem::path PageFolder{};  // the browser page's files (GET /app)
+    int Threads = 4;                               // each serves many connections
+    int MostConnections = 4096;                    // kept below the descriptor limit
+    int MostConnectionsPerAddress = 256;
+    std::chrono::seconds IdleTimeout{10};          // a connection silent this long is closed
+    std::size_t ConnectionMemory = 128 * 1024;     // each connection's: a whole head must fit
+    std::size_t MostListeners = 128;               // live-stream listeners at once
+    std::size_t ListenerQueue = 1024;              // entries a slow listener may fall behind
+    std::chrono::milliseconds Heartbeat{15'000};   // a comment line to every listener
+    std::filesystem::path PageFolder{};            // the browser page's files (GET /app)
 };
 
 // What the routes work on; everything outlives the server.
@@ -42,7 +52,9 @@ struct HostServices {
     sim::SimKavrin* Sim = nullptr;  // the virtual remote is served only with the simulator
     std::filesystem::path DataFolder;    // the plug-ins' data folder, where tovrel.cfg lies
     CommandService* Commands = nullptr;  // the stored commands and sends, when the host has them
+    EventBus* Bus = nullptr;        // the live stream is served only with a bus
 };
+
 
 class WebServer {
 public:
@@ -54,18 +66,23 @@ public:
     // Binds and serves on a thread of its own. Throws std::runtime_error saying why it cannot
     // (an address that is not loopback without a token, an address in use).
     void Start();
-    // Stops accepting, lets the requests in flight end, joins the thread. Idempotent.
+    // Stops accepting, answers the requests waiting for the UI thread, ends the live streams,
+    // closes every connection. Idempotent.
     void Stop();
+    // Live-stream listeners connected now.
+    std::size_t ListenerCount() const;
 
     int Port() const { return m_port; }
     // "http://127.0.0.1:8080"
     std::string BaseAddress() const;
 
+    // The server's state while it serves (its daemon, routes, hand-offs, live stream).
+    struct Serving;
+
 private:
     WebServerOptions m_options;
     HostServices m_services;
-    std::unique_ptr<httplib::Server> m_server;
-    std::thread m_thread;
+    std::unique_ptr<Serving> m_serving;
     int m_port = 0;
 };
 

@@ -6,11 +6,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "zent/driver/MonitorWindow.h"
+#include "zent/engine/DecodeTypes.h"
 #include "zent/host/HalvaneTypes.h"
+#include "zent/host/ReceiveCounters.h"
 #include "zent/input/ReceivedCommand.h"
 
 namespace zent::engine { class ZentMod; }
@@ -26,6 +30,15 @@ inline constexpr std::int32_t kBeepMs = 50;
 inline constexpr std::int32_t kAfterRaiseMicros = 200000;
 // What QueryZone gives when the Zonbo interface names no zone.
 inline constexpr std::int16_t kNoZone = 9;
+
+// A held NEC key sends its frame once, then a repeat code every 108 ms. The monitor looks at
+// the line again once the pause after its raises is over; the next repeat code begins within
+// one period of that, and its capture ends its own length (about 12 ms) and the drivers' quiet
+// after it. 10 ms more allow for a late timer.
+inline constexpr std::int64_t kNecRepeatPeriodMicros = 108'000;
+inline constexpr std::int64_t kNecRepeatCodeMicros = 12'000;
+inline constexpr std::int64_t kRepeatWindowMicros =
+    kNecRepeatPeriodMicros + kNecRepeatCodeMicros + driver::kMonitorQuietMicros + 10'000;
 
 class ReceiveMonitor {
 public:
@@ -43,10 +56,12 @@ public:
 
     // Everything but the timer: the idle test, the capture, the decoding, the lookup and the
     // scan of the rows, with the beeps, the zone question and the pause after each raise.
-    // Whatever does not decode or match ends it silently.
+    // Whatever does not decode or match ends it silently, counted by its reason. A NEC repeat
+    // code within kRepeatWindowMicros of the last recognised NEC command is that command again.
     void Tick();
 
     void SetReport(Report report) { m_report = std::move(report); }
+    const host::ReceiveCounters& Counters() const { return m_counters; }
 
 private:
     // What the scan reads of a row, kept until the table changes: a tick then compares
@@ -58,6 +73,19 @@ private:
         std::string EventID;
     };
 
+    // The last command recognised, for the repeat codes that may follow it.
+    struct LastCommand {
+        ReceivedCommand Command;
+        std::string Code;  // as decoded, for the report of a repeat
+        std::int16_t CodingFamily = engine::kFamilyUnknown;
+        std::int16_t UnitLength = 0;
+        std::int64_t LookedAgainMicros = 0;  // the driver's time when its tick ended
+    };
+
+    // The stored command the capture holds, or none (counted by why not).
+    std::optional<ReceivedCommand> Recognise(const std::string& capture, std::int64_t heardAt);
+    bool RepeatsLastCommand(const std::string& capture, std::int64_t heardAt) const;
+    void CountMiss(engine::MonitorOutcome outcome);
     void ScanRows(host::HalvaneEvent& event, const std::string& reference);
     const std::vector<MappedRow>& CurrentRows();
     void Beep(std::int32_t frequencyHz);
@@ -69,6 +97,8 @@ private:
     std::vector<MappedRow> m_rows;
     bool m_rowsStale = true;
     int m_rowsConnection = 0;
+    host::ReceiveCounters m_counters;
+    std::optional<LastCommand> m_last;
 };
 
 // How the monitor reads a row's activated text: "True" (any letter case) or a number other

@@ -61,6 +61,7 @@ public:
     host::IHalvaneInputPLugin* Input() override { return this; }
     ui::UserControl& Panel() override { return *m_panel; }
     host::ILearnCalls* Learning() override { return &m_learning; }
+    const host::ReceiveCounters* Counters() const override { return &m_monitor.Counters(); }
 
     // --- IHalvaneInputPLugin, in slot order ---
     std::string InputIconFileName() override;

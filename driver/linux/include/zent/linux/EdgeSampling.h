@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "zent/driver/MonitorWindow.h"
+
 namespace zent::linux_driver {
 
 // From this instant (monotonic microseconds) on, the carrier is as given.
@@ -27,6 +29,10 @@ struct EdgeTrace {
 // Fills the first byteCount bytes of the buffer (at most its size).
 void SampleEdges(const EdgeTrace& trace, double startMicros, double periodMicros,
                  std::size_t byteCount, std::string& buffer);
+
+// The marks of a trace that starts at `from`; a mark still on at the trace's end is open
+// (driver::kOpenMarkEnd).
+std::vector<driver::CarrierSpan> MarksOf(const EdgeTrace& trace, std::int64_t from);
 
 // The edges of a mark/space signal (mark first) whose first mark starts at startMicros.
 EdgeTrace EdgesOfDurations(const std::vector<std::int32_t>& durations, std::int64_t startMicros);

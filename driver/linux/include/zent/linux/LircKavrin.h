@@ -9,13 +9,14 @@
 // others (the kernel has already turned the receiver's level into pulses).
 //
 // The kernel reports a pulse once it has ended, so the line check learns of a signal late.
-// The check keeps what it read, and the IRMonitor that follows starts at that signal's first
-// pulse, as a serial receiver's capture starts as soon as its line turns active. Words found
+// The check keeps what it read, and the IRMonitor that follows takes that signal's burst by
+// the drivers' shared rule (zent/driver/MonitorWindow.h), as a serial receiver's does. Words found
 // at a check that comes long after the previous look at the device are of a signal long gone
 // and are dropped.
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,7 +42,7 @@ std::unique_ptr<LircControl> MakeIoctlLircControl(int fd);
 
 struct LircOptions {
     std::int64_t RecordTimeoutMicros = 5'000'000;  // how long IRRecord waits for a pulse
-    std::int64_t QuietMicros = 200'000;            // no word this long ends a capture
+    std::int64_t QuietMicros = 200'000;            // no word this long ends a recording
     // A pulse is reported when it ends: a capture waits this long past its window for the
     // words that cover it.
     std::int64_t GraceMicros = 25'000;
@@ -96,6 +97,8 @@ private:
     bool m_gone = false;
     std::optional<Mode2Timeline> m_justRead;   // what the latest line check read
     std::optional<std::int64_t> m_lastLook;    // when the device was last read
+    // Where the last monitor capture ended: the next one never reaches back before it.
+    std::int64_t m_lastMonitorEnd = std::numeric_limits<std::int64_t>::min();
 };
 
 }  // namespace zent::linux_driver

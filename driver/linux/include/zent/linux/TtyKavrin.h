@@ -8,15 +8,17 @@
 // - Receiving: while a port is open, a watcher thread times every edge of the DCD line on the
 //   monotonic clock as the kernel's wait for a modem-line change returns. A capture turns the
 //   edges into samples at the shared sample-period model; the standard receiver's line is low
-//   while a mark is received, the IRMouse receiver's (the N variants) high. A capture ends
-//   after its byte count or once the line has been idle for the quiet time; the bytes after
-//   that stay 0.
+//   while a mark is received, the IRMouse receiver's (the N variants) high. A monitor capture
+//   takes the burst under way by the drivers' shared rule (zent/driver/MonitorWindow.h); a
+//   recording ends after its byte count or once the line has been idle for the quiet time.
+//   The bytes after a capture's end are 0.
 // - Transmitting: IRSend switches DTR (line 0) or TxD (line 1) at absolute slot deadlines on
 //   the monotonic clock, for a transmitter that makes its own carrier.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -29,7 +31,7 @@ namespace zent::linux_driver {
 
 struct TtyOptions {
     std::int64_t RecordTimeoutMicros = 5'000'000;  // how long IRRecord waits for a mark
-    std::int64_t QuietMicros = 200'000;            // an idle line this long ends a capture
+    std::int64_t QuietMicros = 200'000;            // an idle line this long ends a recording
     std::int32_t AnswerTimeoutMs = 50;             // how long ReadChr waits for a byte
     // The last part of each wait for a slot deadline is spent reading the clock rather than
     // sleeping: a sleep alone wakes tens to hundreds of microseconds late on a busy machine,
@@ -101,6 +103,8 @@ private:
     SendTiming m_lastSend;
     std::unique_ptr<TtyPort> m_port;
     std::string m_openProblem;  // set and read on the caller's thread, as OpenCom is
+    // Where the last monitor capture ended: the next one never reaches back before it.
+    std::int64_t m_lastMonitorEnd = std::numeric_limits<std::int64_t>::min();
 };
 
 }  // namespace zent::linux_driver

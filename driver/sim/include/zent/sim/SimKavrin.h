@@ -116,7 +116,7 @@ public:
     ModemLines Lines() const;
 
     void SetRealTime(bool realTime);  // demo: uDelay, IRSend and the captures really wait
-    std::int64_t NowMicros() const;
+    std::int64_t NowMicros() const override;
     void AdvanceMicros(std::int64_t micros);
 
     std::vector<LineCall> LineLog() const;
@@ -172,8 +172,10 @@ public:
     // outside 1..bytes.size(), a slot length below 1, a line other than 0 or 1 (plus 8) or a
     // transmission longer than kLongestSignalMicros, a negative uDelay, a ProcDelay outside
     // 0..100, a capture buffer larger than kLargestCaptureBytes, a negative beep.
-    // IRMonitor fills the whole buffer from now on. IRRecord waits up to the record timeout
-    // (default 5 s) for the first mark and fills min(length, buffer size) bytes from its start;
+    // IRMonitor takes the burst under way by the drivers' shared rule (zent/driver/
+    // MonitorWindow.h): from 8 ms before its first mark to 8 ms after its last, the clock at
+    // the capture's end and the samples after it 0; on a quiet line it samples 8 ms from now.
+    // IRRecord waits up to the record timeout (default 5 s) for the first mark and fills min(length, buffer size) bytes from its start;
     // when none comes it returns 0 with the buffer untouched and the clock at the timeout.
     // The N variants sample the same way. SpeakBeep takes no time.
     std::int32_t OpenCom(std::int32_t port) override;

@@ -1,0 +1,156 @@
+#include "SuspendedHandoffs.h"
+
+#include "WebRouting.h"
+#include "zent/hosting/UiThread.h"
+
+namespace zent::hosting::web {
+namespace {
+
+constexpr std::chrono::milliseconds kClearEvery{250};
+
+Response PageAnswer(const PageResult& page) {
+    Response answer;
+    Send(answer, page);
+    return answer;
+}
+
+// Held by the posted task: a task the UI thread drops unrun (it is stopping) answers at once.
+struct DropGuard {
+    std::function<void()> onDrop;
+    ~DropGuard() {
+        if (onDrop) onDrop();
+    }
+};
+
+}  // namespace
+
+Response PendingAnswer::Answer() {
+    std::lock_guard lock(m_mutex);
+    return m_answer;
+}
+
+bool PendingAnswer::Begin() {
+    std::lock_guard lock(m_mutex);
+    if (m_phase != Phase::Queued) return false;
+    m_phase = Phase::Running;
+    return true;
+}
+
+bool PendingAnswer::Settle(Response answer) {
+    std::function<void()> resume;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_phase == Phase::Settled) return false;
+        m_phase = Phase::Settled;
+        m_answer = std::move(answer);
+        resume = std::move(m_resume);
+    }
+    // Outside the lock: the server may at once read the answer on another thread.
+    resume();
+    return true;
+}
+
+SuspendedHandoffs::SuspendedHandoffs(UiThread& ui, std::chrono::milliseconds timeout,
+                                     std::chrono::milliseconds tickEvery, std::function<void()> tick)
+    : m_ui(ui), m_timeout(timeout), m_tickEvery(tickEvery), m_tick(std::move(tick)) {
+    m_clock = std::thread([this] { RunClock(); });
+}
+
+SuspendedHandoffs::~SuspendedHandoffs() {
+    CloseAll();
+    {
+        std::lock_guard lock(m_mutex);
+        m_ending = true;
+    }
+    m_changed.notify_all();
+    m_clock.join();
+}
+
+std::shared_ptr<PendingAnswer> SuspendedHandoffs::Start(UiWork work, std::function<void()> resume) {
+    auto pending = std::make_shared<PendingAnswer>();
+    pending->m_resume = std::move(resume);
+    pending->m_deadline = Clock::now() + m_timeout;
+    bool wakeClock = false;
+    bool closed = false;
+    {
+        std::lock_guard lock(m_mutex);
+        closed = m_closed;
+        if (!closed) {
+            // The clock sleeps until the oldest deadline; only a first one changes that.
+            wakeClock = m_waiting.empty();
+            m_waiting.push_back(pending);
+        }
+    }
+    if (wakeClock) m_changed.notify_one();
+    if (closed) {
+        pending->Settle(PageAnswer(StoppingPage()));
+        return pending;
+    }
+    auto guard = std::make_shared<DropGuard>();
+    guard->onDrop = [weak = std::weak_ptr<PendingAnswer>(pending)] {
+        if (auto p = weak.lock()) p->Settle(PageAnswer(StoppingPage()));
+    };
+    const bool posted = m_ui.Post([pending, guard, work = std::move(work)] {
+        guard->onDrop = nullptr;
+        if (!pending->Begin()) return;  // timed out before the UI thread came to it
+        Response answer;
+        work(answer);
+        pending->Settle(std::move(answer));
+    });
+    if (!posted) pending->Settle(PageAnswer(StoppingPage()));
+    return pending;
+}
+
+void SuspendedHandoffs::CloseAll() {
+    std::deque<std::weak_ptr<PendingAnswer>> waiting;
+    {
+        std::lock_guard lock(m_mutex);
+        m_closed = true;
+        waiting.swap(m_waiting);
+    }
+    for (auto& weak : waiting)
+        if (auto pending = weak.lock()) pending->Settle(PageAnswer(StoppingPage()));
+}
+
+void SuspendedHandoffs::ExpireDue(Clock::time_point now) {
+    std::vector<std::shared_ptr<PendingAnswer>> due;
+    {
+        std::lock_guard lock(m_mutex);
+        // Past the first request still in time, only answered ones are cleared.
+        std::size_t kept = 0;
+        for (auto& weak : m_waiting) {
+            auto pending = weak.lock();
+            if (!pending) continue;
+            if (pending->m_deadline <= now) due.push_back(std::move(pending));
+            else m_waiting[kept++] = weak;
+        }
+        m_waiting.resize(kept);
+    }
+    for (auto& pending : due) pending->Settle(PageAnswer(BusyPage(m_timeout)));
+}
+
+void SuspendedHandoffs::RunClock() {
+    auto nextTick = Clock::now() + m_tickEvery;
+    std::unique_lock lock(m_mutex);
+    while (!m_ending) {
+        auto wakeAt = m_tickEvery.count() > 0 ? nextTick : Clock::time_point::max();
+        if (!m_waiting.empty()) {
+            // Answered requests leave their entries behind; they are cleared a few times a
+            // second while requests come, so the list stays as short as the requests in flight.
+            wakeAt = std::min(wakeAt, Clock::now() + kClearEvery);
+            if (auto front = m_waiting.front().lock()) wakeAt = std::min(wakeAt, front->m_deadline);
+        }
+        m_changed.wait_until(lock, wakeAt);
+        if (m_ending) break;
+        const auto now = Clock::now();
+        lock.unlock();
+        ExpireDue(now);
+        if (m_tickEvery.count() > 0 && now >= nextTick) {
+            nextTick = now + m_tickEvery;
+            if (m_tick) m_tick();
+        }
+        lock.lock();
+    }
+}
+
+}  // namespace zent::hosting::web

@@ -1,0 +1,81 @@
+// Requests whose answer comes from the UI thread, waiting without holding a server thread:
+// the connection is suspended, the work posted, and the connection resumed exactly once, by
+// whichever comes first: the work finished, its time ran out (503), or the host stopped (503).
+// One clock thread of its own times them out and ticks the live stream's heartbeat.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "WebMessages.h"
+
+namespace zent::hosting {
+
+class UiThread;
+
+namespace web {
+
+class PendingAnswer;
+
+class SuspendedHandoffs {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // tick runs on the clock thread every tickEvery (never when tickEvery is zero).
+    SuspendedHandoffs(UiThread& ui, std::chrono::milliseconds timeout,
+                      std::chrono::milliseconds tickEvery, std::function<void()> tick);
+    ~SuspendedHandoffs();
+    SuspendedHandoffs(const SuspendedHandoffs&) = delete;
+    SuspendedHandoffs& operator=(const SuspendedHandoffs&) = delete;
+
+    // Hands work to the UI thread. resume is called once, on any thread (this one too, when
+    // the work is refused at once), after the answer is in place; read it with Answer().
+    std::shared_ptr<PendingAnswer> Start(UiWork work, std::function<void()> resume);
+    // Every waiting request is answered "stopping" and resumed; later ones are refused at once.
+    void CloseAll();
+
+private:
+    void RunClock();
+    void ExpireDue(Clock::time_point now);
+
+    UiThread& m_ui;
+    const std::chrono::milliseconds m_timeout;
+    const std::chrono::milliseconds m_tickEvery;
+    std::function<void()> m_tick;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    // In the order started, so also in the order of their deadlines.
+    std::deque<std::weak_ptr<PendingAnswer>> m_waiting;
+    bool m_closed = false;
+    bool m_ending = false;
+    std::thread m_clock;
+};
+
+// One request's hand-off: the answer, and who settles it.
+class PendingAnswer {
+public:
+    // The answer; valid once resume has been called.
+    Response Answer();
+
+private:
+    friend class SuspendedHandoffs;
+    enum class Phase { Queued, Running, Settled };
+    // Settles with answer when not yet settled; false when it already was.
+    bool Settle(Response answer);
+    // true when the work may start (it was not settled before it began).
+    bool Begin();
+
+    std::mutex m_mutex;
+    Phase m_phase = Phase::Queued;
+    Response m_answer;
+    std::function<void()> m_resume;
+    SuspendedHandoffs::Clock::time_point m_deadline;
+};
+
+}  // namespace web
+}  // namespace zent::hosting

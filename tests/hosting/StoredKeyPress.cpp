@@ -1,0 +1,19 @@
+#include "StoredKeyPress.h"
+
+#include "zent/engine/ZentMod.h"
+#include "zent/sim/PulseSpace.h"
+#include "zent/sim/SimKavrin.h"
+
+namespace zent::hosting::testing {
+
+std::vector<std::int32_t> StoredKeyPress(const std::filesystem::path& folder, const std::string& reference) {
+    sim::SimKavrin driver;
+    engine::ZentMod mod(folder, driver);
+    mod.LoadConfig();
+    mod.ReadGeneralSettings();
+    mod.SplitCommandReference(reference);
+    mod.SendCommand();
+    return sim::MarkSpaceDurations(driver.Transmissions().at(0));
+}
+
+}  // namespace zent::hosting::testing
