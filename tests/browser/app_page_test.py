@@ -269,11 +269,20 @@ def part_learn(browser, wait, host, artefacts):
     browser.find_element(By.ID, "map-id").send_keys("learnt-1")
     browser.find_element(By.CSS_SELECTOR, "#map-form button[type=submit]").click()
     wait.until(lambda b: text_of(b, "map-message") == "Input event learnt-1 added for SONY&Input1.")
+    live = request(base, "/host/status")[0] == 200 and events_served(base)
+    if live:
+        tab(browser, "live")
+        wait.until(lambda b: text_of(b, "live-state") == "Live")
     before = len(log_entries(base))
     press(base, NEW_KEY)
     event = wait_until(lambda: [e for e in log_entries(base)[before:] if e.get("kind") == "input-event"
                                 and e.get("id") == "learnt-1"], what="the mapped input event")
     assert event[0]["value"] == "SONY&Input1", event
+    if live:
+        # The event arrives on the page as it happens.
+        wait.until(lambda b: [r for r in b.find_elements(By.CSS_SELECTOR, "#live li.event")
+                              if "learnt-1 = SONY&Input1" in r.text])
+        shoot_both(browser, artefacts, "live-learnt-event")
     tab(browser, "events")
     wait.until(lambda b: "Input1 — SONY&Input1 [learnt-1]" in text_of(b, "events-input"))
 
@@ -355,16 +364,21 @@ def part_remote(browser, wait, host, artefacts):
     print("remote: a tap sent once, a hold repeated until released, a failed send shown")
 
 
-def part_live(browser, wait, host, artefacts):
-    base = host.base
+def events_served(base):
     try:
         with urllib.request.urlopen(base + "/events", timeout=2) as response:
             response.read(1)
     except urllib.error.HTTPError as error:
-        if error.code == 404:
-            raise Skip("this host has no GET /events")
+        return error.code != 404
     except OSError:
         pass
+    return True
+
+
+def part_live(browser, wait, host, artefacts):
+    base = host.base
+    if not events_served(base):
+        raise Skip("this host has no GET /events")
     browser.get(base + "/app")
     tab(browser, "live")
     wait.until(lambda b: text_of(b, "live-state") == "Live")
