@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "EventDeletion.h"
+#include "HostActionsTab.h"
 #include "zent/host/IHalvaneInputPLugin.h"
 #include "zent/host/IHalvaneOutputPlugin.h"
 #include "zent/hosting/EventLog.h"
@@ -122,62 +124,10 @@ QWidget* MainWindow::MakeLogAndActions() {
 }
 
 QWidget* MainWindow::MakeActionsTab() {
-    auto* page = new QWidget(this);
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(new QLabel("When the input event on the left is raised, the host fires the "
-                                 "output event on the right.", page));
-    m_actions = new QTableWidget(0, 2, page);
-    m_actions->setHorizontalHeaderLabels({"When input event", "fire output event"});
-    m_actions->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    layout->addWidget(m_actions);
-    auto* buttons = new QHBoxLayout();
-    auto* add = new QPushButton("Add acti&on", page);
-    auto* remove = new QPushButton("&Remove action", page);
-    auto* save = new QPushButton("&Save actions", page);
-    buttons->addWidget(add);
-    buttons->addWidget(remove);
-    buttons->addStretch();
-    buttons->addWidget(save);
-    layout->addLayout(buttons);
-    connect(add, &QPushButton::clicked, this, [this] {
-        m_actions->insertRow(m_actions->rowCount());
-        m_actions->setCurrentCell(m_actions->rowCount() - 1, 0);
-    });
-    connect(remove, &QPushButton::clicked, this, [this] {
-        if (m_actions->currentRow() >= 0) m_actions->removeRow(m_actions->currentRow());
-    });
-    connect(save, &QPushButton::clicked, this, [this] { SaveActionsTable(); });
-    FillActionsTable();
-    return page;
-}
-
-void MainWindow::FillActionsTable() {
-    const auto actions = m_runtime.Actions().All();
-    m_actions->setRowCount(static_cast<int>(actions.size()));
-    for (int row = 0; row < static_cast<int>(actions.size()); ++row) {
-        m_actions->setItem(row, 0, new QTableWidgetItem(Q(actions[row].InputEventID)));
-        m_actions->setItem(row, 1, new QTableWidgetItem(Q(actions[row].OutputEventID)));
-    }
-}
-
-void MainWindow::SaveActionsTable() {
-    std::vector<hosting::HostAction> actions;
-    for (int row = 0; row < m_actions->rowCount(); ++row) {
-        auto text = [&](int column) {
-            const QTableWidgetItem* item = m_actions->item(row, column);
-            return item == nullptr ? std::string() : item->text().trimmed().toStdString();
-        };
-        hosting::HostAction action{text(0), text(1)};
-        if (action.InputEventID.empty() && action.OutputEventID.empty()) continue;
-        actions.push_back(std::move(action));
-    }
-    try {
-        m_runtime.Actions().ReplaceAll(actions);
-        FillActionsTable();
-        statusBar()->showMessage("Host actions saved", 3000);
-    } catch (const std::exception& e) {
-        QMessageBox::warning(this, "Host actions", Q(std::string("Not saved: ") + e.what()));
-    }
+    m_actionsTab = new HostActionsTab(m_runtime.Actions(), this);
+    // A cell being typed when the host quits is saved all the same.
+    connect(qApp, &QCoreApplication::aboutToQuit, m_actionsTab, [tab = m_actionsTab] { tab->CommitEditing(); });
+    return m_actionsTab;
 }
 
 void MainWindow::AddPluginMenuItems(QMenu* menu, bool input) {
@@ -287,15 +237,39 @@ void MainWindow::AddEvent(bool input) { RunEventMember(input, hosting::EventMemb
 
 void MainWindow::ModifyEvent(bool input) { RunEventMember(input, hosting::EventMember::Modify); }
 
-void MainWindow::DeleteEvent(bool input) { RunEventMember(input, hosting::EventMember::Delete); }
+// Asked first: a delete cannot be undone, and host actions that name the event are offered
+// for removal with it.
+void MainWindow::DeleteEvent(bool input) {
+    const std::string id = PickEventId(input, "Delete");
+    if (id.empty()) return;
+    const auto naming = hosting::ActionsNaming(m_runtime.Actions().All(), input, id);
+    const DeleteChoice choice = AskToDeleteEvent(this, PluginName(input), id, naming, input);
+    if (choice == DeleteChoice::Cancel) return;
+    host::HalvaneEvent event;
+    event.EventID = id;
+    const auto result = m_runtime.Plugins().RunEventMember(input, hosting::EventMember::Delete, event);
+    Report(QString("Delete event %1").arg(Q(id)), result.value_or(0));
+    if (result != 1 || choice != DeleteChoice::DeleteWithActions) return;
+    try {
+        const auto removed = m_runtime.Actions().RemoveNaming(input, id);
+        statusBar()->showMessage(QString("Deleted event %1 and %2 host action(s) naming it")
+                                     .arg(Q(id)).arg(removed.size()), 5000);
+    } catch (const std::exception& e) {
+        QMessageBox::warning(this, "Host actions", Q(std::string("Not removed: ") + e.what()));
+    }
+    m_actionsTab->FollowTable();
+}
 
 void MainWindow::RunEventMember(bool input, hosting::EventMember member) {
-    const char* action = member == hosting::EventMember::Add      ? "Add"
-                         : member == hosting::EventMember::Modify ? "Modify"
-                                                                  : "Delete";
+    const char* action = member == hosting::EventMember::Add ? "Add" : "Modify";
     const std::string id = member == hosting::EventMember::Add ? AskNewEventId(input)
                                                                : PickEventId(input, action);
     if (id.empty()) return;
+    RunEventMember(input, member, id);
+}
+
+void MainWindow::RunEventMember(bool input, hosting::EventMember member, const std::string& id) {
+    const char* action = member == hosting::EventMember::Add ? "Add" : "Modify";
     host::HalvaneEvent event;
     event.EventID = id;
     const auto result = m_runtime.Plugins().RunEventMember(input, member, event);

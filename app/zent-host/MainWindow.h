@@ -23,6 +23,8 @@ namespace zent::ui::qt { class QtUiHost; class QtUserControlWidget; }
 
 namespace zent::app {
 
+class HostActionsTab;
+
 class MainWindow : public QMainWindow {
 public:
     MainWindow(hosting::HostRuntime& runtime, ui::qt::QtUiHost& ui);
@@ -33,6 +35,7 @@ public:
     // The status bar's texts, as shown.
     QString InputState() const;
     QString OutputState() const;
+    HostActionsTab& ActionsTab() const { return *m_actionsTab; }
 
 private:
     QWidget* MakePanels();
@@ -45,14 +48,13 @@ private:
     void AddPluginMenuItems(QMenu* menu, bool input);
     void AppendLog(const QString& line);
     void RefreshStatus();
-    void FillActionsTable();
-    void SaveActionsTable();
 
     // The host's actions on the plug-ins.
     void AddEvent(bool input);
     void ModifyEvent(bool input);
     void DeleteEvent(bool input);
     void RunEventMember(bool input, hosting::EventMember member);
+    void RunEventMember(bool input, hosting::EventMember member, const std::string& id);
     void FireOutputEvent();
     void ShowLastError(bool input);
     // An event ID the person types (add) or picks from the plug-in's IDs; empty when cancelled.
@@ -65,7 +67,7 @@ private:
     QPointer<ui::qt::QtUserControlWidget> m_inputPanel;
     QPointer<ui::qt::QtUserControlWidget> m_outputPanel;
     QPlainTextEdit* m_log = nullptr;
-    QTableWidget* m_actions = nullptr;
+    HostActionsTab* m_actionsTab = nullptr;
     QLabel* m_inputState = nullptr;
     QLabel* m_outputState = nullptr;
     QLabel* m_address = nullptr;

@@ -13,6 +13,27 @@
 namespace zent::hosting {
 namespace {
 
+// mkstemp's part of a temporary name: six letters or digits.
+constexpr std::size_t kUniqueLength = 6;
+
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+    return file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+}
+
+std::string TemporaryPrefix(const std::filesystem::path& file) {
+    return "." + file.filename().string() + ".";
+}
+
+bool IsTemporaryNameOf(const std::string& name, const std::filesystem::path& file) {
+    const std::string prefix = TemporaryPrefix(file);
+    if (name.size() != prefix.size() + kUniqueLength || !name.starts_with(prefix)) return false;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
+
 std::runtime_error WriteError(const std::filesystem::path& file, int error) {
     return std::runtime_error("cannot write " + file.string() + ": " + std::strerror(error));
 }
@@ -32,9 +53,8 @@ int WriteAll(int fd, const std::string& text) {
 }  // namespace
 
 void WriteFileAtomically(const std::filesystem::path& file, const std::string& text) {
-    const std::filesystem::path folder =
-        file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
-    std::string temp = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+    const std::filesystem::path folder = FolderOf(file);
+    std::string temp = (folder / (TemporaryPrefix(file) + "XXXXXX")).string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) throw WriteError(file, errno);
     int error = WriteAll(fd, text);
@@ -54,6 +74,19 @@ void WriteFileAtomically(const std::filesystem::path& file, const std::string& t
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
+    }
+}
+
+void RemoveLeftoverTemporaries(const std::filesystem::path& file) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(FolderOf(file), error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (!IsTemporaryNameOf(entry->path().filename().string(), file)) continue;
+        struct stat found {};
+        if (::lstat(entry->path().c_str(), &found) != 0) continue;
+        // Only what we could have made: a plain file of this user, never a link or a folder.
+        if (!S_ISREG(found.st_mode) || found.st_uid != ::geteuid()) continue;
+        ::unlink(entry->path().c_str());
     }
 }
 

@@ -36,16 +36,20 @@ BusSubscription::~BusSubscription() {
 }
 
 void BusSubscription::Push(const BusEntry& entry) {
+    bool wasEmpty = false;
     {
         std::lock_guard lock(m_mutex);
         if (m_closed) return;
+        wasEmpty = m_queue.empty();
         if (m_queue.size() >= m_capacity) {
             m_queue.pop_front();
             ++m_missed;
         }
         m_queue.push_back(entry);
     }
-    m_ready.notify_one();
+    // A reader waits only on an empty queue: waking it again for each entry would cost the
+    // publisher a system call per entry while the reader catches up.
+    if (wasEmpty) m_ready.notify_one();
 }
 
 void BusSubscription::Close() {
@@ -96,23 +100,27 @@ EventBus::~EventBus() { Close(); }
 std::uint64_t EventBus::Publish(BusEntry entry) {
     entry.Monotonic = std::chrono::steady_clock::now();
     entry.Time = host::FormatErrorTime(m_clock());
-    std::vector<std::shared_ptr<BusSubscription>> woken;
+    // Every subscription is held until the lock is released: an outlet may drop its own on
+    // another thread meanwhile, and the last owner's destructor detaches it from the bus,
+    // which takes the lock.
+    std::vector<std::shared_ptr<BusSubscription>> held;
     std::uint64_t sequence = 0;
     {
         std::lock_guard lock(m_mutex);
         sequence = entry.Sequence = ++m_last;
+        held.reserve(m_subscribers.size());
         for (const auto& weak : m_subscribers) {
             auto subscription = weak.lock();
             if (!subscription) continue;
             subscription->Push(entry);
-            if (subscription->m_wake) woken.push_back(std::move(subscription));
+            held.push_back(std::move(subscription));
         }
         m_history.push_back(std::move(entry));
         if (m_history.size() > m_historyCapacity) m_history.pop_front();
     }
-    // Outside the lock: a wake may post to a loop that publishes in turn, and the last owner of
-    // a subscription may drop it here.
-    for (const auto& subscription : woken) subscription->m_wake();
+    // Outside the lock: a wake may post to a loop that publishes in turn.
+    for (const auto& subscription : held)
+        if (subscription->m_wake) subscription->m_wake();
     return sequence;
 }
 

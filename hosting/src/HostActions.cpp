@@ -33,6 +33,18 @@ std::optional<std::string> ActionProblem(const HostAction& action) {
     return std::nullopt;
 }
 
+bool NamesEvent(const HostAction& action, bool input, const std::string& eventId) {
+    return (input ? action.InputEventID : action.OutputEventID) == eventId;
+}
+
+std::vector<HostAction> ActionsNaming(const std::vector<HostAction>& actions, bool input,
+                                      const std::string& eventId) {
+    std::vector<HostAction> naming;
+    for (const HostAction& action : actions)
+        if (NamesEvent(action, input, eventId)) naming.push_back(action);
+    return naming;
+}
+
 ParsedActions ParseHostActions(const std::string& text) {
     ParsedActions parsed;
     std::istringstream lines(text);
@@ -70,6 +82,7 @@ std::string FormatHostActions(const std::vector<HostAction>& actions) {
 HostActionTable::HostActionTable(std::filesystem::path file) : m_file(std::move(file)) {}
 
 std::vector<std::string> HostActionTable::Load() {
+    RemoveLeftoverTemporaries(m_file);
     std::error_code error;
     if (!std::filesystem::exists(m_file, error)) {
         std::lock_guard lock(m_mutex);
@@ -79,6 +92,7 @@ std::vector<std::string> HostActionTable::Load() {
     ParsedActions parsed = ParseHostActions(ReadWholeFile(m_file));
     std::lock_guard lock(m_mutex);
     m_actions = std::move(parsed.Actions);
+    ++m_revision;
     return parsed.Problems;
 }
 
@@ -115,11 +129,31 @@ void HostActionTable::ReplaceAll(const std::vector<HostAction>& actions) {
     SaveLocked(actions);
 }
 
+void HostActionTable::Replace(const HostAction& before, const HostAction& after) {
+    std::lock_guard lock(m_mutex);
+    std::vector<HostAction> changed = m_actions;
+    const auto found = std::find(changed.begin(), changed.end(), before);
+    if (found == changed.end()) changed.push_back(after);
+    else *found = after;
+    SaveLocked(changed);
+}
+
+std::vector<HostAction> HostActionTable::RemoveNaming(bool input, const std::string& eventId) {
+    std::lock_guard lock(m_mutex);
+    std::vector<HostAction> kept;
+    std::vector<HostAction> removed;
+    for (const HostAction& action : m_actions)
+        (NamesEvent(action, input, eventId) ? removed : kept).push_back(action);
+    if (!removed.empty()) SaveLocked(kept);
+    return removed;
+}
+
 void HostActionTable::SaveLocked(const std::vector<HostAction>& actions) {
     for (const HostAction& action : actions)
         if (auto problem = ActionProblem(action)) throw std::runtime_error(*problem);
     WriteFileAtomically(m_file, FormatHostActions(actions));
     m_actions = actions;
+    ++m_revision;
 }
 
 }  // namespace zent::hosting

@@ -87,11 +87,15 @@ CallResult HostCommandService::HoldStart(const SendRequest& request) {
 }
 
 CallResult HostCommandService::StartOnUi(const SendRequest& request) {
+    const std::string key = KeyOf(request.Protocol, request.Command);
+    if (m_held.count(key) == 0 && m_held.size() >= m_limits.MostKeys)
+        return NotMade(CallRefusal::Invalid,
+                       "at most " + std::to_string(m_limits.MostKeys) + " keys are held at once");
     const CallResult first = m_plugins.SendStored(request);
     if (!WasSent(first)) return first;
-    const std::string key = KeyOf(request.Protocol, request.Command);
     HeldKey& held = m_held[key];
     held.Request = request;
+    held.Request.Origin = request.Origin + (request.Origin.empty() ? "hold" : ", hold");
     held.Sends = 1;
     held.Since = std::chrono::steady_clock::now();
     if (held.Timer == 0) {

@@ -43,7 +43,7 @@ const char* HostUsage() {
     return "usage: zent-host [--plugins DIR] [--listen ADDR:PORT] [--driver sim|tty|lirc[:DEVICE]]\n"
            "                 [--port-map FILE] [--headless] [--token-file FILE] [--no-monitor]\n"
            "                 [--ui-timeout MS] [--log-capacity N] [--bus-history N]\n"
-           "                 [--hold-max-count N] [--hold-max-ms MS]\n"
+           "                 [--hold-max-count N] [--hold-max-ms MS] [--hold-max-keys N]\n"
            "       zent-host --init [DIR]\n"
            "Loads InputZent and OutputZent with their files in the data folder DIR (default:\n"
            "$XDG_DATA_HOME/zent), shows them in a window (or without one: --headless, or when\n"
@@ -76,7 +76,10 @@ HostOptions ParseHostOptions(const std::vector<std::string>& arguments,
     HostOptions options;
     std::optional<std::filesystem::path> folder;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const auto [a, inlineValue] = SplitInlineValue(arguments[i]);
+        // Named, not bound as a structured binding: lambdas below refer to them.
+        const auto split = SplitInlineValue(arguments[i]);
+        const auto& a = split.first;
+        const auto& inlineValue = split.second;
         auto value = [&]() -> const std::string& {
             if (inlineValue) return *inlineValue;
             if (i + 1 >= arguments.size()) throw std::invalid_argument(a + " needs a value");
@@ -107,6 +110,8 @@ HostOptions ParseHostOptions(const std::vector<std::string>& arguments,
             options.HoldMostSends = static_cast<int>(NumberValue(a, value(), 1, 100'000, "sends"));
         else if (a == "--hold-max-ms")
             options.HoldMostMs = static_cast<int>(NumberValue(a, value(), 1, 3'600'000, "milliseconds"));
+        else if (a == "--hold-max-keys")
+            options.HoldMostKeys = static_cast<int>(NumberValue(a, value(), 1, 64, "keys"));
         else if (a == "--init") {
             options.Init = true;
             if (i + 1 < arguments.size() && arguments[i + 1].rfind("--", 0) != 0) folder = arguments[++i];

@@ -11,6 +11,7 @@
 #include "zent/host/CommandStream.h"
 #include "zent/host/IHalvaneInputPLugin.h"
 #include "zent/host/PluginEntry.h"
+#include "zent/hosting/ConfigFileWatch.h"
 #include "zent/hosting/EditorAnswers.h"
 #include "zent/hosting/EventLog.h"
 #include "zent/hosting/HostActions.h"
@@ -136,13 +137,25 @@ PageResult EventIds(HostServices services, bool input) {
     return JsonResult(200, {{"ids", *ids}, {"rows", EventRowsJson(panel)}});
 }
 
+// A deleted event takes the host actions that name it along: they could fire nothing any more.
 PageResult DeleteEvent(HostServices services, bool input, std::string id) {
     host::HalvaneEvent event;
-    event.EventID = std::move(id);
+    event.EventID = id;
     const std::uint64_t before = services.Log.LastSequence();
     const auto result = services.Plugins.RunEventMember(input, EventMember::Delete, event);
     if (!result) return JsonResult(503, {{"error", "that plug-in is not running"}});
-    return MemberAnswer(services.Log, before, *result, json::object());
+    json removed = json::array();
+    if (*result == 1) {
+        try {
+            for (const HostAction& action : services.Actions.RemoveNaming(input, id))
+                removed.push_back({{"input", action.InputEventID}, {"output", action.OutputEventID}});
+        } catch (const std::exception& e) {
+            return JsonResult(500, {{"result", *result},
+                                    {"error", std::string("the event was deleted, but the host actions "
+                                                          "naming it were not removed: ") + e.what()}});
+        }
+    }
+    return MemberAnswer(services.Log, before, *result, {{"removedActions", removed}});
 }
 
 }  // namespace
@@ -160,11 +173,15 @@ void AddHostRoutes(Router& server, const RouteContext& context) {
          [](HostServices services, const Request&, std::optional<PageResult>&) -> UiCall {
              return [services]() mutable {
                  auto* input = services.Plugins.Input();
-                 return JsonResult(200, {{"input", SlotJson(services.Plugins.InputSlot())},
-                                         {"output", SlotJson(services.Plugins.OutputSlot())},
-                                         {"monitoring", input != nullptr && input->InputMonitoring()},
-                                         {"receive", ReceiveJson(services.Plugins.InputSlot())},
-                                         {"zonbo", OutputZonboEnabled(services.Plugins)}});
+                 json status{{"input", SlotJson(services.Plugins.InputSlot())},
+                             {"output", SlotJson(services.Plugins.OutputSlot())},
+                             {"monitoring", input != nullptr && input->InputMonitoring()},
+                             {"receive", ReceiveJson(services.Plugins.InputSlot())},
+                             {"zonbo", OutputZonboEnabled(services.Plugins)}};
+                 if (services.Config != nullptr)
+                     status["configuration"] = {{"file", services.Config->File().string()},
+                                                {"present", services.Config->Present()}};
+                 return JsonResult(200, status);
              };
          });
     OnUi(server, "/host/events", false, context,

@@ -11,6 +11,7 @@
 #include "zent/hosting/PluginHost.h"
 #include "zent/hosting/UiThread.h"
 #include "zent/hosting/WebServer.h"
+#include "zent/ui/UiHost.h"
 
 namespace zent::hosting {
 namespace {
@@ -36,11 +37,13 @@ std::optional<std::filesystem::path> PortMapOf(const HostOptions& options) {
 
 HostRuntime::HostRuntime(const HostOptions& options)
     : m_options(options),
+      m_folderLock(options.PluginFolder),
       m_token(TokenOf(options)),
       m_driver(MakeDriver(options.Driver, PortMapOf(options))),
       m_bus(options.BusHistory),
       m_log(host::LocalNow, options.LogCapacity),
-      m_actions(options.PluginFolder / kHostActionsFileName) {
+      m_actions(options.PluginFolder / kHostActionsFileName),
+      m_configWatch(options.PluginFolder / kConfigFileName) {
     m_log.Follow(m_bus);
 }
 
@@ -61,6 +64,7 @@ PluginHost& HostRuntime::Plugins() {
 
 void HostRuntime::Start(ui::UiHost& ui, UiThread& uiThread) {
     if (m_plugins) return;
+    if (!m_folderLock.Problem().empty()) m_log.AddNote(m_folderLock.Problem());
     try {
         for (const std::string& problem : m_actions.Load())
             m_log.AddNote(m_actions.File().string() + ", " + problem + " (left out)",
@@ -69,10 +73,12 @@ void HostRuntime::Start(ui::UiHost& ui, UiThread& uiThread) {
         m_log.AddNote(std::string("host actions not read: ") + e.what(), LogPriority::Warning);
     }
     m_uiThread = &uiThread;
+    m_ui = &ui;
     m_plugins = std::make_unique<PluginHost>(uiThread, m_bus, m_actions);
     HoldLimits hold;
     hold.MostSends = m_options.HoldMostSends;
     hold.MostTime = std::chrono::milliseconds(m_options.HoldMostMs);
+    hold.MostKeys = static_cast<std::size_t>(m_options.HoldMostKeys);
     m_commands = std::make_unique<HostCommandService>(
         *m_plugins, uiThread, ui, m_bus, hold, std::chrono::milliseconds(m_options.UiTimeoutMs));
     WebServerOptions web;
@@ -85,7 +91,7 @@ void HostRuntime::Start(ui::UiHost& ui, UiThread& uiThread) {
     web.Heartbeat = std::chrono::milliseconds(m_options.EventsHeartbeatMs);
     m_server = std::make_unique<WebServer>(
         web, HostServices{uiThread, *m_plugins, m_log, m_actions, m_answers, m_driver.Sim,
-                          m_options.PluginFolder, m_commands.get(), &m_bus});
+                          m_options.PluginFolder, m_commands.get(), &m_bus, &m_configWatch});
     // Bound first, so the plug-ins learn the address their about boxes show.
     try {
         m_server->Start();
@@ -106,6 +112,15 @@ void HostRuntime::Start(ui::UiHost& ui, UiThread& uiThread) {
     platform.HostAddress = m_server->BaseAddress();
     m_plugins->Start(platform, m_options.Monitor);
     ReportHardwareProblem();
+    WatchConfigFile();
+}
+
+void HostRuntime::WatchConfigFile() {
+    const auto look = [this] {
+        if (auto note = m_configWatch.Check()) m_log.AddNote(*note);
+    };
+    look();
+    m_configWatchTimer = m_ui->StartTimer(ConfigFileWatch::kIntervalMs, look);
 }
 
 void HostRuntime::ReportHardwareProblem() {
@@ -118,6 +133,9 @@ void HostRuntime::ReportHardwareProblem() {
 
 void HostRuntime::Stop() {
     // Requests waiting for the UI thread are answered at once, so the server's threads end.
+    if (m_ui != nullptr && m_configWatchTimer) m_ui->StopTimer(*m_configWatchTimer);
+    m_configWatchTimer.reset();
+    m_ui = nullptr;
     if (m_uiThread != nullptr) m_uiThread->Close();
     m_uiThread = nullptr;  // it need not outlive a stopped host
     if (m_server) {

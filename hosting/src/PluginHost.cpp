@@ -245,7 +245,7 @@ CallResult PluginHost::SendStored(const SendRequest& request) {
     CallResult result;
     auto* calls = CommandCalls();
     if (calls == nullptr) {
-        result.Problem = "the output plug-in is not running";
+        result.Problem = "the output plug-in is not running, or offers no stored commands";
         result.Refusal = CallRefusal::NotRunning;
         return result;
     }

@@ -91,6 +91,8 @@ std::optional<ReceivedCommand> ReceiveMonitor::Recognise(const std::string& capt
         if (m_report) m_report(m_last->Code, m_last->CodingFamily, &m_last->Command);
         return m_last->Command;
     }
+    // A command stored by another writer is recognised without a restart.
+    m_engine.RefreshConfig();
     std::optional<ReceivedCommand> command = FindReceivedCommand(m_engine.ConfigText, decoded.Code);
     if (m_report) m_report(decoded.Code, decoded.CodingFamily, command ? &*command : nullptr);
     if (!command) {

@@ -19,6 +19,8 @@ void WriteBack(host::HalvaneEvent& objInputEvent, const events::clsZentEvent& re
 }
 
 std::unique_ptr<editor::frmEvent> NewEditor(ui::UiHost& ui, engine::ZentMod& engine) {
+    // The editor lists the commands the file holds now.
+    engine.RefreshConfig();
     return ui::Make<editor::frmEvent>(ui, engine, editor::EditorFlavour::Input);
 }
 

@@ -22,6 +22,8 @@ void Zent::ShowRemoteManager() {
     m_learning.CancelLearn();
     m_panel->Timer1.SetEnabled(false);
     m_engine.PluginMode = 1;
+    // The window works on the copy: it starts from what the file holds now.
+    m_engine.RefreshConfig();
     if (!m_manager && m_makeManager) m_manager = m_makeManager(m_engine, m_ui);
     if (m_manager) m_manager->ShowModal();  // no window can be made: nothing to show
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include "Form1Editing.h"
@@ -50,17 +51,27 @@ std::string NameRefusal(const engine::ZentMod& engine, const std::string& protoc
     return {};
 }
 
+bool DeleteNamedCommand(engine::ZentMod& engine, const std::string& protocol, const std::string& name) {
+    const std::string protocolBefore = std::exchange(engine.CurrentProtocol, protocol);
+    const std::string commandBefore = std::exchange(engine.CurrentCommand, name);
+    const bool deleted = engine.DeleteCommand();
+    engine.CurrentProtocol = protocolBefore;
+    engine.CurrentCommand = commandBefore;
+    return deleted;
+}
+
 StoreResult StoreCommand(engine::ZentMod& engine, const std::string& protocol, const std::string& code,
                          const std::string& name) {
-    const std::string before = engine.ConfigText;
-    if (!engine.AddCommandLine(protocol, code, name)) return {false, "Error in the configuration file"};
+    bool stored = false;
     try {
-        engine.SaveConfig();
+        stored = engine.EditAndSave(
+            [protocol, code, name](engine::ZentMod& fresh) { return fresh.AddCommandLine(protocol, code, name); },
+            engine::ZentMod::OnSaveFailure::UndoEdit);
     } catch (const std::exception& e) {
         // Work goes on with the text the file still holds.
-        engine.ConfigText = before;
         return {false, SaveFailureText(engine.ConfigPath(), e), true};
     }
+    if (!stored) return {false, "Error in the configuration file"};
     engine.CurrentProtocol = protocol;
     engine.CurrentCommand = name;
     engine.ValidationState.Validated = false;
@@ -72,9 +83,12 @@ void RemovePlaceholder(engine::ZentMod& engine, const std::string& storedName) {
     // Only the placeholder line itself, never a command the person named "Empty".
     if (engine::StoredCodeOf(engine.ConfigText, engine.CurrentProtocol, kPlaceholderName) != kPlaceholderCode)
         return;
-    // In the text only: the file gets it with the next save.
-    engine.CurrentCommand = kPlaceholderName;
-    engine.DeleteCommand();
+    // In the text only: the next save writes it.
+    engine.EditUnsaved([protocol = engine.CurrentProtocol](engine::ZentMod& fresh) {
+        // Applied again to a fresher text: only while the placeholder is still there.
+        if (engine::StoredCodeOf(fresh.ConfigText, protocol, kPlaceholderName) != kPlaceholderCode) return false;
+        return DeleteNamedCommand(fresh, protocol, kPlaceholderName);
+    });
     engine.CurrentCommand = storedName;
 }
 

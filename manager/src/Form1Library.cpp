@@ -4,7 +4,9 @@
 // a longer stored code is new.
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Form1Editing.h"
@@ -29,6 +31,44 @@ void Form1::ConnectEditingHandlers() {
     MenuProcDelay.OnClick = [this] { ShowingFailure(Host(), [this] { MenuProcDelay_Click(); }); };
 }
 
+namespace {
+
+std::int16_t CommandCountOf(engine::ZentMod& engine, const std::string& protocol) {
+    const std::string protocolBefore = std::exchange(engine.CurrentProtocol, protocol);
+    const std::int16_t count = engine.CountCommands();
+    engine.CurrentProtocol = protocolBefore;
+    return count;
+}
+
+// The placeholder line where the section's commands begin: the start of the line after its
+// GREPEAT line and the blank line (or the next header, should they be missing). Only while the
+// section holds no command, so that it applies to a fresher text as well.
+bool PutPlaceholderBack(engine::ZentMod& engine, const std::string& protocol) {
+    if (CommandCountOf(engine, protocol) != 0) return false;
+    std::string& text = engine.ConfigText;
+    engine::Position p = engine::FindAfter("[General]", text, 1);
+    if (p != 0) p = engine::FindAfter("[" + protocol + "]", text, p);
+    if (p == 0) return false;
+    const std::size_t header = static_cast<std::size_t>(p) - 1;
+    std::size_t next = text.find("\n[", header);
+    next = next == std::string::npos ? text.size() : next + 1;
+    std::size_t at = next;
+    const std::size_t grepeat = engine::FindAfter("GREPEAT=", text, p);
+    if (grepeat != 0 && grepeat - 1 < next) {
+        const std::size_t lineEnd = text.find('\n', grepeat - 1);
+        if (lineEnd != std::string::npos && lineEnd + 1 < next) {
+            at = lineEnd + 1;
+            // Past the blank line that follows the parameters.
+            if (text.compare(at, 2, "\r\n") == 0 && at + 2 <= next) at += 2;
+        }
+    }
+    text = engine::InsertText(text, std::string(kPlaceholderCode) + "," + kPlaceholderName + "\r\n",
+                              engine::CheckedPosition(static_cast<long long>(at) + 1));
+    return true;
+}
+
+}  // namespace
+
 // --- store ------------------------------------------------------------------------------------
 
 void Form1::SaveCmdButton_Click() {
@@ -41,12 +81,17 @@ void Form1::SaveCmdButton_Click() {
     const std::string name = AskCommandName();
     if (name.empty()) return;
 
-    const StoreResult stored = StoreCommand(m_engine, m_engine.CurrentProtocol, code, name);
-    if (!stored.Stored) {
-        if (stored.SaveFailed) Host().MsgBox(stored.Message, ui::MsgBoxButtons::OkOnly, ui::MsgBoxIcon::Exclamation);
-        else Host().MsgBox(stored.Message);
+    const std::optional<bool> stored = SaveEdit(
+        [protocol = m_engine.CurrentProtocol, code, name](engine::ZentMod& engine) {
+            return engine.AddCommandLine(protocol, code, name);
+        });
+    if (!stored) return;
+    if (!*stored) {
+        Host().MsgBox("Error in the configuration file");
         return;
     }
+    m_engine.CurrentCommand = name;
+    m_engine.ValidationState.Validated = false;
     CodeStr.SetBackColor(ui::kButtonFace);
     IRCommand.SetCaption(LiteralCaption(m_engine.CurrentProtocol + "&" + name));
     ShowStoredCommand(name);
@@ -91,30 +136,39 @@ void Form1::DeleteCmdButton_Click() {
                       ui::MsgBoxButtons::YesNo) != ui::MsgBoxResult::Yes) {
         return;
     }
-    const std::string before = m_engine.ConfigText;
-    const engine::Position lineStart =
-        engine::CommandLineStart(m_engine.ConfigText, m_engine.CurrentProtocol, name);
-    if (!m_engine.DeleteCommand()) return;
-    if (!SaveEdit(before)) return;
+    const std::string protocol = m_engine.CurrentProtocol;
+    const std::optional<bool> deleted = SaveEdit([protocol, name](engine::ZentMod& engine) {
+        return DeleteNamedCommand(engine, protocol, name);
+    });
+    if (!deleted || !*deleted) return;
     // A section keeps at least one command line; in the text only, saved with the next save.
-    if (m_engine.CountCommands() == 0) {
-        m_engine.ConfigText = engine::InsertText(
-            m_engine.ConfigText, std::string(kPlaceholderCode) + "," + kPlaceholderName + "\r\n", lineStart);
-    }
+    if (m_engine.CountCommands() == 0) m_engine.EditUnsaved([protocol](engine::ZentMod& engine) {
+        return PutPlaceholderBack(engine, protocol);
+    });
+    m_engine.CurrentCommand = name;
     LoadCommandList();
 }
 
 // --- saving -----------------------------------------------------------------------------------
 
-bool Form1::SaveEdit(const std::string& textBefore) {
+std::optional<bool> Form1::SaveEdit(const std::function<bool(engine::ZentMod&)>& edit) {
+    // An edit that cannot be made (an overflow) is the handler's failure, not the save's.
+    bool editFailed = false;
+    const auto guarded = [&edit, &editFailed](engine::ZentMod& engine) {
+        try {
+            return edit(engine);
+        } catch (...) {
+            editFailed = true;
+            throw;
+        }
+    };
     try {
-        m_engine.SaveConfig();
-        return true;
+        return m_engine.EditAndSave(guarded, engine::ZentMod::OnSaveFailure::UndoEdit);
     } catch (const std::exception& e) {
+        if (editFailed) throw;
         // The window goes on with the text the file still holds.
-        m_engine.ConfigText = textBefore;
         TellSaveFailure(Host(), m_engine.ConfigPath(), e);
-        return false;
+        return std::nullopt;
     }
 }
 

@@ -31,9 +31,9 @@ void Form1::Protocol_Click() {
     }
     SetListColours(ui::kCyan);
     // In the text only: the file gets it with the next save.
-    engine::Position p = engine::FindAfter("[General]", m_engine.ConfigText, 1);
-    if (p != 0) p = engine::FindAfter("PROTOCOL=", m_engine.ConfigText, p);
-    if (p != 0) m_engine.ReplaceLineValue(p, std::to_string(m_engine.Settings.ProtocolIndex));
+    m_engine.EditUnsaved([index = std::to_string(m_engine.Settings.ProtocolIndex)](engine::ZentMod& engine) {
+        return engine.ReplaceGeneralKey("PROTOCOL", index);
+    });
     if (m_engine.ReadProtocolDefinition(m_engine.CurrentProtocol, m_engine.Protocol) == 0) return;
     m_engine.Trailer = m_engine.GenericKind == engine::kFamilyPulseDistance ? "1" : "";
     SendPulse.SetText(" " + std::to_string(m_engine.Protocol.SendPls));

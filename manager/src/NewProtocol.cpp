@@ -57,17 +57,16 @@ void NewProtocol::Guarded(Action&& action) {
 }
 
 bool NewProtocol::EditAndSave(const std::function<bool()>& edit, const char* notFoundMessage) {
-    std::string before = m_engine.ConfigText;
     try {
-        if (!edit()) {
+        // Applied to the freshest file under the writers' lock, undone when the save fails, so
+        // that a second try writes once.
+        if (!m_engine.EditAndSave([&edit](engine::ZentMod&) { return edit(); },
+                                  engine::ZentMod::OnSaveFailure::UndoEdit)) {
             if (notFoundMessage != nullptr) Host().MsgBox(notFoundMessage);
             return false;
         }
-        m_engine.SaveConfig();
         return true;
     } catch (const std::exception& failure) {
-        // The text goes back to what the file still holds, so a second try writes once.
-        m_engine.ConfigText = std::move(before);
         Host().MsgBox("The configuration file could not be saved." + kLineBreak +
                           DescriptionOf(failure),
                       ui::MsgBoxButtons::OkOnly, ui::MsgBoxIcon::Critical);

@@ -71,15 +71,11 @@ host::SendOutcome CommandCalls::SendStored(const std::string& protocol,
 }
 
 bool CommandCalls::ReloadCommands() {
-    // Only the text: the [General] settings the control runs with stay as they were read.
-    const engine::GeneralSettings settings = m_engine.Settings;
     try {
-        m_engine.LoadConfig();
+        return m_engine.RefreshConfig();
     } catch (const std::exception&) {
         return false;
     }
-    m_engine.Settings = settings;
-    return true;
 }
 
 bool CommandCalls::ZonboEnabled() { return m_engine.Settings.ZonboEnabled > 0; }

@@ -54,6 +54,8 @@ Zent::~Zent() {
 template <class T, class Body>
 T Zent::Reporting(const char* procedure, T failed, Body&& body) {
     try {
+        // What another writer stored since the last call is what this call sees.
+        m_engine.RefreshConfig();
         return body();
     } catch (const std::exception& failure) {
         m_errors.Report(failure, procedure);
@@ -67,6 +69,7 @@ T Zent::Reporting(const char* procedure, T failed, Body&& body) {
 template <class T, class Body>
 T Zent::Quietly(T failed, Body&& body) {
     try {
+        m_engine.RefreshConfig();
         return body();
     } catch (...) {
         return failed;

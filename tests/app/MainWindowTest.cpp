@@ -13,8 +13,21 @@
 #include <QStatusBar>
 #include <filesystem>
 
+#include <QAction>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+
 #include "ConfigFixture.h"
+#include "EventDeletion.h"
+#include "HostActionsTab.h"
 #include "MainWindow.h"
+#include "zent/hosting/AtomicFile.h"
 #include "QtHostUi.h"
 #include "QtUiThread.h"
 #include "zent/host/IHalvaneInputPLugin.h"
@@ -115,6 +128,160 @@ TEST_F(HostWindow, WebRequestsAreAnsweredThroughTheQtEventLoopOnItsThread) {
     client.join();
     EXPECT_EQ(good.load(), 50);
     EXPECT_EQ(runtime->Plugins().OffThreadCalls(), 0u);
+}
+
+std::vector<hosting::HostAction> ActionsInFile(const fs::path& folder) {
+    return hosting::ParseHostActions(
+               hosting::ReadWholeFile(folder / hosting::kHostActionsFileName)).Actions;
+}
+
+// A person types an action into the tab; another is added through the route meanwhile. Both
+// are in the file at once, with no save pressed and no quit, as a kill would find it.
+TEST_F(HostWindow, ActionsTypedInTheTabAreInTheFileAtOnceBesideThoseOfTheRoute) {
+    MainWindow window(*runtime, *ui);
+    window.show();
+    HostActionsTab& tab = window.ActionsTab();
+    QTableWidget* rows = tab.Rows();
+    rows->insertRow(0);
+    rows->setItem(0, 0, new QTableWidgetItem("TV-on"));
+    EXPECT_FALSE(fs::exists(folder.Path() / hosting::kHostActionsFileName)) << "half an action is not saved";
+    EXPECT_FALSE(tab.Problem().isEmpty());
+    rows->setItem(0, 1, new QTableWidgetItem("Amp-up"));
+    EXPECT_EQ(ActionsInFile(folder.Path()), (std::vector<hosting::HostAction>{{"TV-on", "Amp-up"}}));
+
+    const std::string port = runtime->Address().substr(runtime->Address().rfind(':') + 1);
+    httplib::Client http("127.0.0.1", std::stoi(port));
+    ASSERT_EQ(http.Post("/host/actions", "input=Radio&output=Lamp", "application/x-www-form-urlencoded")->status, 200);
+    tab.FollowTable();
+    ASSERT_EQ(rows->rowCount(), 2) << "the route's action is shown";
+    EXPECT_EQ(rows->item(1, 0)->text(), "Radio");
+
+    // A changed cell replaces its action in place; the route's action stays.
+    rows->item(0, 1)->setText("Amp-down");
+    EXPECT_EQ(ActionsInFile(folder.Path()),
+              (std::vector<hosting::HostAction>{{"TV-on", "Amp-down"}, {"Radio", "Lamp"}}));
+    EXPECT_TRUE(tab.Problem().isEmpty()) << tab.Problem().toStdString();
+    fs::create_directories(ZENT_ARTIFACT_FOLDER);
+    const QString png = QString(ZENT_ARTIFACT_FOLDER) + "/host-actions-tab.png";
+    auto* tabs = window.findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    tabs->setCurrentWidget(&tab);
+    QApplication::processEvents();
+    ASSERT_TRUE(window.grab().save(png)) << png.toStdString();
+    window.DetachPanels();
+}
+
+// Answers the modal dialogs as they open, one step each, from the event loop.
+class ModalAnswers {
+public:
+    explicit ModalAnswers(std::vector<std::function<bool(QWidget&)>> steps) : m_steps(std::move(steps)) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr || m_next >= m_steps.size() || modal == m_last) return;
+            if (m_steps[m_next](*modal)) {
+                m_last = modal;
+                ++m_next;
+            }
+        });
+        m_timer.start(20);
+    }
+    std::size_t Answered() const { return m_next; }
+
+private:
+    std::vector<std::function<bool(QWidget&)>> m_steps;
+    std::size_t m_next = 0;
+    QWidget* m_last = nullptr;
+    QTimer m_timer;
+};
+
+bool PickId(QWidget& modal, const QString& id) {
+    auto* dialog = qobject_cast<QInputDialog*>(&modal);
+    if (dialog == nullptr) return false;
+    dialog->setTextValue(id);
+    dialog->accept();
+    return true;
+}
+
+bool Press(QWidget& modal, const QString& caption, QString* text = nullptr, const QString& png = {}) {
+    auto* box = qobject_cast<QMessageBox*>(&modal);
+    if (box == nullptr) return false;
+    if (text != nullptr) *text = box->text();
+    if (!png.isEmpty()) box->grab().save(png);
+    for (QAbstractButton* button : box->buttons()) {
+        if (button->text() == caption) {
+            button->click();
+            return true;
+        }
+    }
+    ADD_FAILURE() << "no button " << caption.toStdString() << " on " << box->text().toStdString();
+    box->reject();
+    return true;
+}
+
+QAction* MenuAction(MainWindow& window, const QString& menu, const QString& caption) {
+    for (QAction* action : window.findChildren<QAction*>()) {
+        if (action->text() != caption) continue;
+        for (QObject* parent = action->parent(); parent != nullptr; parent = parent->parent())
+            if (auto* owner = qobject_cast<QMenu*>(parent); owner != nullptr && owner->title() == menu) return action;
+    }
+    return nullptr;
+}
+
+TEST_F(HostWindow, DeletingAnEventAsksFirstAndOffersToRemoveTheActionsNamingIt) {
+    ASSERT_EQ(Add(true, "TV-on", "TV on", "SONY", "Power"), 1);
+    ASSERT_EQ(Add(true, "TV-mute", "TV mute", "NEC", "Mute"), 1);
+    runtime->Actions().Add({"TV-on", "Amp-up"});
+    runtime->Actions().Add({"TV-on", "Lamp"});
+    runtime->Actions().Add({"TV-mute", "Amp-down"});
+    MainWindow window(*runtime, *ui);
+    window.show();
+    QAction* remove = MenuAction(window, "&Input", "&Delete event...");
+    ASSERT_NE(remove, nullptr);
+    auto ids = [this] {
+        host::TextArray list;
+        runtime->Plugins().Input()->InputHouseKeepingGetEventIDs(list);
+        return list;
+    };
+
+    // Cancel keeps everything.
+    {
+        ModalAnswers answers({[](QWidget& m) { return PickId(m, "TV-on"); },
+                              [](QWidget& m) { return Press(m, "Cancel"); }});
+        remove->trigger();
+        EXPECT_EQ(answers.Answered(), 2u);
+    }
+    EXPECT_EQ(ids(), (host::TextArray{"TV-on", "TV-mute"}));
+    EXPECT_EQ(runtime->Actions().All().size(), 3u);
+
+    // The question names both actions; the event and its actions go, the other action stays.
+    fs::create_directories(ZENT_ARTIFACT_FOLDER);
+    const QString png = QString(ZENT_ARTIFACT_FOLDER) + "/delete-event-question.png";
+    QString question;
+    {
+        ModalAnswers answers({[](QWidget& m) { return PickId(m, "TV-on"); },
+                              [&](QWidget& m) { return Press(m, "Delete and &remove the actions", &question, png); }});
+        remove->trigger();
+        EXPECT_EQ(answers.Answered(), 2u);
+    }
+    EXPECT_TRUE(question.contains("when TV-on, fire Amp-up")) << question.toStdString();
+    EXPECT_TRUE(question.contains("when TV-on, fire Lamp")) << question.toStdString();
+    EXPECT_FALSE(question.contains("Amp-down")) << question.toStdString();
+    EXPECT_EQ(ids(), (host::TextArray{"TV-mute"}));
+    EXPECT_EQ(ActionsInFile(folder.Path()), (std::vector<hosting::HostAction>{{"TV-mute", "Amp-down"}}));
+    EXPECT_EQ(window.ActionsTab().Rows()->rowCount(), 1);
+
+    // Keeping the actions is the person's choice too.
+    {
+        ModalAnswers answers({[](QWidget& m) { return PickId(m, "TV-mute"); },
+                              [](QWidget& m) { return Press(m, "Delete, &keep the actions"); }});
+        remove->trigger();
+        EXPECT_EQ(answers.Answered(), 2u);
+    }
+    const host::TextArray left = ids();
+    EXPECT_EQ(std::find(left.begin(), left.end(), "TV-mute"), left.end());
+    EXPECT_EQ(runtime->Actions().All().size(), 1u);
+    std::cout << "delete question rendered to " << png.toStdString() << "\n";
+    window.DetachPanels();
 }
 
 TEST_F(HostWindow, AMissingPluginIsShownAsNotRunning) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ using testing::CrLf;
 using testing::ReadFile;
 using testing::ScratchFolder;
 using testing::WriteFile;
+
+// The writers' lock beside the file.
+constexpr const char* kLockName = ".tovrel.cfg.lock";
 
 class ConfigFile : public ::testing::Test {
 protected:
@@ -143,7 +147,7 @@ TEST_F(ConfigFile, SaveDropsEverythingAfterTheLastBracketAndKeepsTextEqualToFile
     const std::string expected = CrLf("[General]\nCOMPORT= 1\n[END]\n");
     EXPECT_EQ(ReadFile(File()), expected);
     EXPECT_EQ(mod.ConfigText, expected);
-    EXPECT_EQ(testing::FolderNames(folder.Path()), std::vector<std::string>{"tovrel.cfg"});
+    EXPECT_EQ(testing::FolderNames(folder.Path()), (std::vector<std::string>{kLockName, "tovrel.cfg"}));
 }
 
 TEST_F(ConfigFile, SaveThenLoadRoundTrips) {
@@ -167,7 +171,7 @@ TEST_F(ConfigFile, FailedSaveLeavesTheOldFileAndTheTextIntact) {
     }
     EXPECT_EQ(ReadFile(File()), old);
     EXPECT_EQ(mod.ConfigText, edited);
-    EXPECT_EQ(testing::FolderNames(folder.Path()), std::vector<std::string>{"tovrel.cfg"})
+    EXPECT_EQ(testing::FolderNames(folder.Path()), (std::vector<std::string>{kLockName, "tovrel.cfg"}))
         << "the temporary file is removed";
 }
 
@@ -185,22 +189,38 @@ TEST_F(ConfigFile, SaveNeverFollowsAPlantedLink) {
     EXPECT_FALSE(std::filesystem::is_symlink(File()));
     EXPECT_EQ(ReadFile(File()), CrLf("[General]\nCOMPORT= 7\n[END]\n"));
     EXPECT_EQ(testing::FolderNames(folder.Path()),
-              (std::vector<std::string>{"tovrel.cfg", "tovrel.cfg.tmp", "tovrel.cfg.tmp-1",
+              (std::vector<std::string>{kLockName, "tovrel.cfg", "tovrel.cfg.tmp", "tovrel.cfg.tmp-1",
                                         "tovrel.cfg~", "victim"}))
         << "nothing left behind, nothing else touched";
 }
 
-// Temporary files a kill left behind are neither read nor overwritten.
-TEST_F(ConfigFile, TemporaryFilesLeftByAKillAreLeftAlone) {
+// Temporary files a kill left behind are never read; those of our own exact name pattern
+// are removed when the folder is next used, anything else of a similar name stays.
+TEST_F(ConfigFile, TemporaryFilesLeftByAKillAreRemovedByTheirExactName) {
     WriteFile(File(), CrLf("[General]\nCOMPORT= 1\n[END]\n"));
-    WriteFile(folder.Path() / "tovrel.cfg.tmp", "half");
+    const std::vector<std::string> others{"tovrel.cfg.tmp", "tovrel.cfg.tmp-", "tovrel.cfg.tmp-12x",
+                                          "other.cfg.tmp-5", "tovrel.cfg.tmp-123456789012345678901"};
+    for (const std::string& name : others) WriteFile(folder.Path() / name, "keep");
+    // An interrupted save leaves its temporary file and the writers' lock file it made first.
+    WriteFile(folder.Path() / kLockName, "");
     WriteFile(folder.Path() / "tovrel.cfg.tmp-17", "half");
+    WriteFile(folder.Path() / "tovrel.cfg.tmp-18446744073709551615", "half");
+    std::filesystem::create_directory(folder.Path() / "tovrel.cfg.tmp-99");
     mod.LoadConfig();
     EXPECT_EQ(mod.ConfigText, CrLf("[General]\nCOMPORT= 1\n[END]\n"));
-    mod.SaveConfig();
-    EXPECT_EQ(ReadFile(folder.Path() / "tovrel.cfg.tmp"), "half");
-    EXPECT_EQ(ReadFile(folder.Path() / "tovrel.cfg.tmp-17"), "half");
-    EXPECT_EQ(testing::FolderNames(folder.Path()).size(), 3u);
+    std::vector<std::string> expected = others;
+    expected.insert(expected.end(), {kLockName, "tovrel.cfg", "tovrel.cfg.tmp-99"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(testing::FolderNames(folder.Path()), expected);
+    for (const std::string& name : others) EXPECT_EQ(ReadFile(folder.Path() / name), "keep");
+}
+
+// A load makes no file: in a folder no writer of ours has used, not even the lock.
+TEST_F(ConfigFile, ALoadCreatesNoFile) {
+    WriteFile(File(), CrLf("[General]\nCOMPORT= 1\n[END]\n"));
+    WriteFile(folder.Path() / "tovrel.cfg.tmp-17", "half");
+    mod.LoadConfig();
+    EXPECT_EQ(testing::FolderNames(folder.Path()), (std::vector<std::string>{"tovrel.cfg", "tovrel.cfg.tmp-17"}));
 }
 
 TEST_F(ConfigFile, SaveKeepsTheFilesPermissions) {

@@ -154,6 +154,16 @@ TEST_F(Protocols, DeleteCommandRemovesTheWholeNamedLineOnly) {
     EXPECT_NE(mod.ConfigText.find("G101010010000,Power\r\n"), std::string::npos);
 }
 
+TEST_F(Protocols, DeleteCommandCutsAnIndentedLineWhole) {
+    const std::string line = "G101010010000,Power\r\n";
+    mod.ConfigText.replace(mod.ConfigText.find(line), line.size(), "   " + line);
+    mod.CurrentProtocol = "SONY";
+    mod.CurrentCommand = "Power";
+    ASSERT_TRUE(mod.DeleteCommand());
+    EXPECT_NE(mod.ConfigText.find("GREPEAT=40\r\n\r\nG1010100,Short\r\n"), std::string::npos)
+        << mod.ConfigText;
+}
+
 TEST_F(Protocols, DeleteCommandFindsNothingOutsideItsSection) {
     const std::string before = mod.ConfigText;
     const std::pair<const char*, const char*> cases[] = {

@@ -73,6 +73,18 @@ TEST(CommandLineStartTest, IsTheGOfTheWholeNameInTheSectionOnly) {
     EXPECT_EQ(CommandLineStart(text, "RC5", "Power"), 0);
 }
 
+// A hand edit that indents a command line: the line is still the command, found by its name
+// and by its code, and deleted whole.
+TEST(CommandLineStartTest, AnIndentedCommandLineIsFoundWhole) {
+    const std::string text = "[General]\r\n[NEC]\r\nGREPEAT=1\r\n  G1101,Power\r\n G0,Mute\r\n[END]\r\n";
+    const Position power = CommandLineStart(text, "NEC", "Power");
+    ASSERT_NE(power, 0);
+    EXPECT_EQ(text.substr(static_cast<std::size_t>(power) - 1, 14), "  G1101,Power\r");
+    EXPECT_EQ(CommandNamedByCode(text, "G1101"), "Power");
+    EXPECT_EQ(CommandNamedByCode(text, "G0"), "Mute");
+    EXPECT_EQ(CommandNamedByCode(text, "G101"), std::nullopt) << "a code is matched whole";
+}
+
 TEST(CommandNamedByCodeTest, FindsOnlyAnEqualCodeInAnySection) {
     const std::string text = "[General]\r\n[NEC]\r\nG1100,PowerOn\r\n[SONY]\r\nG0101,Mute\r\n[END]\r\n";
     EXPECT_EQ(CommandNamedByCode(text, "G0101"), "Mute");

@@ -44,14 +44,19 @@ TEST(FindAfter, MatchEndingAtTheLastPositionOverflows) {
     EXPECT_THROW(FindAfter("END", text, 1), ZentError);
 }
 
+// The search steps its start past the last position as soon as the text is longer than the
+// limit, by one character already; a text of the limit's length ends the search within it.
 TEST(FindAfter, SearchingPastTheLimitOverflows) {
-    const std::string text(kLastPosition + 10, 'a');
-    try {
-        FindAfter("b", text, 1);
-        FAIL() << "no overflow";
-    } catch (const ZentError& e) {
-        EXPECT_EQ(e.Number, kErrOverflow);
+    for (const long long length : {kLastPosition + 1LL, kLastPosition + 10LL}) {
+        const std::string text(static_cast<std::size_t>(length), 'a');
+        try {
+            FindAfter("b", text, 1);
+            FAIL() << "no overflow at " << length;
+        } catch (const ZentError& e) {
+            EXPECT_EQ(e.Number, kErrOverflow);
+        }
     }
+    EXPECT_EQ(FindAfter("b", std::string(kLastPosition, 'a'), 1), 0);
 }
 
 TEST(LineValueAt, ReadsToTheLineEndAndTrimsSpaces) {

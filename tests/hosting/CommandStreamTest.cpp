@@ -10,35 +10,20 @@
 #include <vector>
 
 #include "HostFixture.h"
-#include "zent/engine/ZentMod.h"
+#include "KeyPress.h"
 #include "zent/hosting/EventBus.h"
 #include "zent/hosting/Install.h"
-#include "zent/sim/SimKavrin.h"
 
 namespace zent::hosting {
 namespace {
 
 using nlohmann::json;
 using testing::HostThread;
+using testing::KeyPress;
 
 const char* kForm = "application/x-www-form-urlencoded";
 // A Sony code the installed configuration does not hold.
 const char* kUnstoredSonyCode = "G011110010000";
-
-// A key of a remote as the virtual remote takes it: the command sent by an engine of our own
-// on a driver of our own, as pulse/space text. extraCode, when given, is stored first (in
-// this engine only) as SONY&Extra.
-std::string KeyPress(const std::filesystem::path& folder, const std::string& reference,
-                     const std::string& extraCode = {}) {
-    sim::SimKavrin driver;
-    engine::ZentMod mod(folder, driver);
-    mod.LoadConfig();
-    mod.ReadGeneralSettings();
-    if (!extraCode.empty()) mod.AddCommandLine("SONY", extraCode, "Extra");
-    mod.SplitCommandReference(reference);
-    mod.SendCommand();
-    return sim::PulseSpaceText(sim::MarkSpaceDurations(driver.Transmissions().at(0)));
-}
 
 class CommandStream : public ::testing::Test {
 protected:
@@ -81,6 +66,27 @@ protected:
         ASSERT_EQ(answer->status, 200) << answer->body;
     }
 
+    // One press, again (up to three times, a second apart) while no entry of the kind comes:
+    // on a loaded machine the simulated air's real-time capture can miss a single press.
+    // The entries of the press that was heard.
+    std::vector<BusEntry> PressUntilHeard(const std::string& signal, BusKind kind) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            Press(signal);
+            auto heard = Collect(kind, std::chrono::seconds(3), 1);
+            if (!heard.empty()) return heard;
+        }
+        return {};
+    }
+
+    // Posts a send form; fails the test unless it is answered 200.
+    json PostSend(const std::string& form) {
+        auto answer = host->Client().Post("/host/send", form, kForm);
+        EXPECT_TRUE(answer) << form;
+        if (!answer) return {};
+        EXPECT_EQ(answer->status, 200) << form << " " << answer->body;
+        return json::parse(answer->body);
+    }
+
     std::size_t SentCount() {
         return json::parse(host->Client().Get("/sim/sent")->body)["count"];
     }
@@ -88,8 +94,7 @@ protected:
 
 TEST_F(CommandStream, AStoredCommandThatNoRowMapsReachesTheBusAsANewPress) {
     StartHost();
-    Press(KeyPress(folder.Path(), "SONY&Power"));
-    const auto received = Collect(BusKind::Received, std::chrono::seconds(5), 1);
+    const auto received = PressUntilHeard(KeyPress(folder.Path(), "SONY&Power"), BusKind::Received);
     ASSERT_EQ(received.size(), 1u);
     ASSERT_TRUE(received[0].Received);
     const host::ReceivedCommand& command = *received[0].Received;
@@ -128,8 +133,8 @@ TEST_F(CommandStream, AHeldKeyCountsItsRepeatsFromNought) {
 
 TEST_F(CommandStream, ACodeThatIsNotStoredIsReportedAsUnknown) {
     StartHost();
-    Press(KeyPress(folder.Path(), "SONY&Extra", kUnstoredSonyCode));
-    const auto received = Collect(BusKind::Received, std::chrono::seconds(5), 1);
+    const auto received = PressUntilHeard(KeyPress(folder.Path(), "SONY&Extra", "SONY", kUnstoredSonyCode),
+                                          BusKind::Received);
     ASSERT_EQ(received.size(), 1u);
     const host::ReceivedCommand& command = *received[0].Received;
     EXPECT_FALSE(command.Known);
@@ -145,8 +150,7 @@ TEST_F(CommandStream, AMappedRowStillRaisesItsEventBesideTheReport) {
     auto added = client.Post("/host/events", "plugin=input&id=TV-on&name=TV&protocol=SONY&command=Power", kForm);
     ASSERT_TRUE(added);
     ASSERT_EQ(added->status, 200) << added->body;
-    Press(KeyPress(folder.Path(), "SONY&Power"));
-    const auto raised = Collect(BusKind::InputEvent, std::chrono::seconds(5), 1);
+    const auto raised = PressUntilHeard(KeyPress(folder.Path(), "SONY&Power"), BusKind::InputEvent);
     ASSERT_EQ(raised.size(), 1u);
     EXPECT_EQ(raised[0].EventID, "TV-on");
     EXPECT_EQ(raised[0].Value, "SONY&Power");
@@ -171,10 +175,7 @@ TEST_F(CommandStream, TheHostListsTheStoredCommandsWithTheirCodes) {
 TEST_F(CommandStream, ASendGoesOutOnceAndIsHeardBackAsItsOwnEcho) {
     StartHost();
     const std::size_t before = SentCount();
-    auto answer = host->Client().Post("/host/send", "protocol=sony&command=mute", kForm);
-    ASSERT_TRUE(answer);
-    ASSERT_EQ(answer->status, 200) << answer->body;
-    const json result = json::parse(answer->body);
+    const json result = PostSend("protocol=sony&command=mute");
     EXPECT_EQ(result["sent"], true);
     EXPECT_EQ(result["status"], 1);
     EXPECT_NE(result["line"].get<std::string>().find("Command sent successfully!"), std::string::npos);
@@ -190,7 +191,9 @@ TEST_F(CommandStream, ASendGoesOutOnceAndIsHeardBackAsItsOwnEcho) {
     const auto heard = Collect(BusKind::Received, std::chrono::seconds(5), 1);
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].Received->Command, "Mute");
-    EXPECT_TRUE(heard[0].Echo);
+    EXPECT_TRUE(heard[0].Echo) << "heard "
+                               << (heard[0].Received->Time - sends[0].Monotonic) / std::chrono::milliseconds(1)
+                               << " ms after the send was published";
     // The send's repetitions may be heard as frames of their own: each is an echo too.
     for (const BusEntry& frame : Collect(BusKind::Received, std::chrono::seconds(1))) {
         EXPECT_EQ(frame.Received->Command, "Mute");
@@ -198,8 +201,7 @@ TEST_F(CommandStream, ASendGoesOutOnceAndIsHeardBackAsItsOwnEcho) {
     }
 
     // A press of the same key by a person, well after the send, is no echo.
-    Press(KeyPress(folder.Path(), "SONY&Mute"));
-    const auto pressed = Collect(BusKind::Received, std::chrono::seconds(5), 1);
+    const auto pressed = PressUntilHeard(KeyPress(folder.Path(), "SONY&Mute"), BusKind::Received);
     ASSERT_EQ(pressed.size(), 1u);
     EXPECT_FALSE(pressed[0].Echo);
 }
@@ -227,45 +229,57 @@ TEST_F(CommandStream, ASendThatCannotBeMadeSaysWhy) {
     EXPECT_EQ(SentCount(), before);
 }
 
+TEST_F(CommandStream, ASendFromAnotherSitesPageIsRefusedAndSendsNothing) {
+    StartHost();
+    const std::size_t before = SentCount();
+    const httplib::Headers foreign{{"Origin", "http://evil.example"}};
+    auto refused = host->Client().Post("/host/send", foreign, "protocol=SONY&command=Power", kForm);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 403);
+    EXPECT_EQ(SentCount(), before);
+}
+
 TEST_F(CommandStream, ACountSendsThatManyTimes) {
     StartHost();
     const std::size_t before = SentCount();
-    auto answer = host->Client().Post("/host/send", "protocol=RC5&command=Standby&count=3", kForm);
-    ASSERT_TRUE(answer);
-    ASSERT_EQ(answer->status, 200) << answer->body;
+    EXPECT_EQ(PostSend("protocol=RC5&command=Standby&count=3")["sent"], true);
     EXPECT_EQ(SentCount(), before + 3);
 }
 
 TEST_F(CommandStream, AHeldKeySendsUntilToldToStop) {
     StartHost();
-    auto client = host->Client();
     const std::size_t before = SentCount();
-    auto start = client.Post("/host/send", "protocol=SONY&command=VolUp&hold=start", kForm);
-    ASSERT_TRUE(start);
-    ASSERT_EQ(start->status, 200) << start->body;
+    EXPECT_EQ(PostSend("protocol=SONY&command=VolUp&hold=start")["sent"], true);
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    auto stop = client.Post("/host/send", "protocol=SONY&command=VolUp&hold=stop", kForm);
-    ASSERT_TRUE(stop);
-    EXPECT_EQ(json::parse(stop->body)["stopped"], true);
+    EXPECT_EQ(PostSend("protocol=SONY&command=VolUp&hold=stop")["stopped"], true);
     const std::size_t held = SentCount();
     EXPECT_GE(held, before + 2);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(SentCount(), held);
     // Nothing is held any more.
-    auto again = client.Post("/host/send", "protocol=SONY&command=VolUp&hold=stop", kForm);
-    EXPECT_EQ(json::parse(again->body)["stopped"], false);
+    EXPECT_EQ(PostSend("protocol=SONY&command=VolUp&hold=stop")["stopped"], false);
 }
 
 TEST_F(CommandStream, AHeldKeyEndsAtItsMostSendsWithoutAStop) {
     StartHost([](HostOptions& options) { options.HoldMostSends = 3; });
     const std::size_t before = SentCount();
-    auto start = host->Client().Post("/host/send", "protocol=SONY&command=VolDown&hold=start", kForm);
-    ASSERT_TRUE(start);
-    ASSERT_EQ(start->status, 200) << start->body;
+    EXPECT_EQ(PostSend("protocol=SONY&command=VolDown&hold=start")["sent"], true);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     EXPECT_EQ(SentCount(), before + 3);
-    auto stop = host->Client().Post("/host/send", "protocol=SONY&command=VolDown&hold=stop", kForm);
-    EXPECT_EQ(json::parse(stop->body)["stopped"], false);
+    EXPECT_EQ(PostSend("protocol=SONY&command=VolDown&hold=stop")["stopped"], false);
+}
+
+TEST_F(CommandStream, NoMoreKeysAreHeldAtOnceThanTheSettingAllows) {
+    StartHost([](HostOptions& options) { options.HoldMostKeys = 1; });
+    EXPECT_EQ(PostSend("protocol=SONY&command=VolUp&hold=start")["sent"], true);
+    auto second = host->Client().Post("/host/send", "protocol=SONY&command=Mute&hold=start", kForm);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->status, 400) << second->body;
+    // The key already held may be started again: its bound starts over.
+    EXPECT_EQ(PostSend("protocol=sony&command=volup&hold=start")["sent"], true);
+    EXPECT_EQ(PostSend("protocol=SONY&command=VolUp&hold=stop")["stopped"], true);
+    EXPECT_EQ(PostSend("protocol=SONY&command=Mute&hold=start")["sent"], true);
+    EXPECT_EQ(PostSend("protocol=SONY&command=Mute&hold=stop")["stopped"], true);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "zent/hosting/HeadlessUiHost.h"
 #include "zent/hosting/PluginHost.h"
 #include "zent/hosting/UiThread.h"
+#include "zent/ui/Form.h"
 
 namespace zent::hosting::testing {
 
@@ -26,15 +27,48 @@ HostOptions LoopbackOptions(const fs::path& folder) {
     return options;
 }
 
-HostThread::HostThread(HostOptions options, std::function<void(HostRuntime&)> beforeStart) {
+namespace {
+
+// The host without windows, with a person at its dialogs.
+class PersonAtTheHost : public HeadlessUiHost {
+public:
+    PersonAtTheHost(HeadlessLoop& loop, EditorAnswers& answers,
+                    std::function<void(const std::string&)> note, std::shared_ptr<Person> person)
+        : HeadlessUiHost(loop, answers, std::move(note)), m_person(std::move(person)) {}
+
+    std::string InputBox(const std::string& prompt, const std::string& title,
+                         const std::string& defaultText) override {
+        if (m_person->InputAnswers.empty()) return HeadlessUiHost::InputBox(prompt, title, defaultText);
+        std::string answer = m_person->InputAnswers.front();
+        m_person->InputAnswers.pop_front();
+        return answer;
+    }
+
+protected:
+    void RunModal(ui::Form& form) override {
+        if (m_person->OnModal) m_person->OnModal(form);
+        if (form.InModalSession()) HeadlessUiHost::RunModal(form);
+    }
+
+private:
+    std::shared_ptr<Person> m_person;
+};
+
+}  // namespace
+
+HostThread::HostThread(HostOptions options, std::function<void(HostRuntime&)> beforeStart,
+                       std::shared_ptr<Person> person) {
     std::promise<void> ready;
     auto started = ready.get_future();
-    m_thread = std::thread([this, options, beforeStart, &ready] {
+    m_thread = std::thread([this, options, beforeStart, person, &ready] {
         HeadlessLoop loop;
         try {
             HostRuntime runtime(options);
-            HeadlessUiHost ui(loop, runtime.Answers(),
-                              [&runtime](const std::string& note) { runtime.Log().AddNote(note); });
+            auto note = [&runtime](const std::string& text) { runtime.Log().AddNote(text); };
+            std::unique_ptr<HeadlessUiHost> made =
+                person ? std::make_unique<PersonAtTheHost>(loop, runtime.Answers(), note, person)
+                       : std::make_unique<HeadlessUiHost>(loop, runtime.Answers(), note);
+            HeadlessUiHost& ui = *made;
             if (beforeStart) beforeStart(runtime);
             runtime.Start(ui, loop);
             m_loop = &loop;

@@ -5,7 +5,9 @@
 
 #include <httplib.h>
 
+#include <deque>
 #include <filesystem>
+#include <memory>
 #include <functional>
 #include <future>
 #include <string>
@@ -16,6 +18,8 @@
 #include "zent/hosting/HostOptions.h"
 #include "zent/hosting/HostRuntime.h"
 
+namespace zent::ui { class Form; }
+
 namespace zent::hosting::testing {
 
 // A plug-in folder holding the fake libraries under the real names (either may be left out).
@@ -23,10 +27,19 @@ void InstallFakes(const std::filesystem::path& folder, bool input = true, bool o
 
 HostOptions LoopbackOptions(const std::filesystem::path& folder);
 
+// What a person does in the host's dialogs, for the tests that need one there: each modal
+// form is handed to OnModal first (on the UI thread), then closed as the host without a
+// person closes it; each input box takes the next answer queued here.
+struct Person {
+    std::function<void(ui::Form&)> OnModal;
+    std::deque<std::string> InputAnswers;
+};
+
 class HostThread {
 public:
     // beforeStart runs on the host's thread after the runtime is made, before it starts.
-    explicit HostThread(HostOptions options, std::function<void(HostRuntime&)> beforeStart = {});
+    explicit HostThread(HostOptions options, std::function<void(HostRuntime&)> beforeStart = {},
+                        std::shared_ptr<Person> person = nullptr);
     ~HostThread();
     HostThread(const HostThread&) = delete;
     HostThread& operator=(const HostThread&) = delete;

@@ -9,16 +9,18 @@
 #include <atomic>
 #include <random>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <thread>
 #include <vector>
 
 #include "HostFixture.h"
 #include "RealPluginsHost.h"
+#include "KeyPress.h"
 #include "RemotePresses.h"
-#include "StoredKeyPress.h"
 #include "zent/engine/ZentMod.h"
 #include "zent/events/Data.h"
+#include "zent/hosting/HostActions.h"
 #include "zent/hosting/Install.h"
 #include "zent/hosting/PluginHost.h"
 #include "zent/sim/SimKavrin.h"
@@ -28,13 +30,9 @@ namespace {
 
 using nlohmann::json;
 using testing::HostThread;
+using testing::KeyPress;
 
 const char* kForm = "application/x-www-form-urlencoded";
-
-// A key of a remote as the virtual remote takes it, as pulse/space text.
-std::string KeyPress(const std::filesystem::path& folder, const std::string& reference) {
-    return sim::PulseSpaceText(testing::StoredKeyPress(folder, reference));
-}
 
 class RealPlugins : public ::testing::Test {
 protected:
@@ -206,6 +204,31 @@ TEST_F(RealPlugins, TheEventTablePageListsTheInputEvents) {
     EXPECT_NE(get->body.find(">False<"), std::string::npos);
     // The posted page differs by one more opening header cell.
     EXPECT_NE(post->body.find("<tr><th bordercolor=\"#000080\" bgcolor=\"#C0C0C0\"><th"), std::string::npos);
+}
+
+// A delete through the route takes the host actions naming the event along and says which;
+// actions naming an event of the other plug-in by the same ID stay.
+TEST_F(RealPlugins, ADeleteThroughTheRouteRemovesTheHostActionsNamingTheEvent) {
+    auto client = host->Client();
+    AddEvent(client, "plugin=input&id=TV-on&name=TV&protocol=SONY&command=Power");
+    for (const char* action : {"input=TV-on&output=Amp-up", "input=Radio&output=TV-on", "input=TV-on&output=Lamp"})
+        ASSERT_EQ(client.Post("/host/actions", action, kForm)->status, 200);
+    auto answer = client.Post("/host/events/delete", "plugin=input&id=TV-on", kForm);
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->status, 200) << answer->body;
+    const json body = json::parse(answer->body);
+    EXPECT_EQ(body["result"], 1);
+    EXPECT_EQ(body["removedActions"], json::parse(R"([{"input":"TV-on","output":"Amp-up"},
+                                                      {"input":"TV-on","output":"Lamp"}])"));
+    std::ifstream file(folder.Path() / kHostActionsFileName);
+    const std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(ParseHostActions(saved).Actions, (std::vector<HostAction>{{"Radio", "TV-on"}}));
+
+    // Nothing deleted, nothing removed.
+    answer = client.Post("/host/events/delete", "plugin=output&id=Nothing", kForm);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(json::parse(answer->body)["removedActions"], json::array());
+    EXPECT_EQ(host->Runtime().Actions().All().size(), 1u);
 }
 
 // A browser reads the page in the set its header names; names typed in UTF-8 showed as

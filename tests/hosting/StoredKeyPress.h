@@ -9,7 +9,10 @@
 
 namespace zent::hosting::testing {
 
-// reference: "PROTOCOL&COMMAND", as an event's value names it.
-std::vector<std::int32_t> StoredKeyPress(const std::filesystem::path& folder, const std::string& reference);
+// reference: "PROTOCOL&COMMAND", as an event's value names it. extraCode, when given, is first
+// stored (in that engine only) as extraProtocol's command "Extra".
+std::vector<std::int32_t> StoredKeyPress(const std::filesystem::path& folder, const std::string& reference,
+                                         const std::string& extraProtocol = {},
+                                         const std::string& extraCode = {});
 
 }  // namespace zent::hosting::testing

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "FailingWrites.h"
 #include "InputBench.h"
@@ -242,6 +244,9 @@ TEST_F(InputInterfaceTest, ConfigurePluginWithoutAWindowStillRunsItsSteps) {
 TEST_F(InputInterfaceTest, ConfigurePluginTellsTheHostWhenTheSaveFails) {
     Zent& control = Start();
     control.InputStartMonitoring();
+    // A change the window made in the text only, which the configure call's save writes.
+    ASSERT_TRUE(control.Engine().EditUnsaved(
+        [](engine::ZentMod& engine) { return engine.ReplaceGeneralKey("PROTOCOL", "5"); }));
     {
         zent::testing::FileSizeLimit full;
         EXPECT_EQ(control.InputConfigurePlugin(), 0);
@@ -250,6 +255,11 @@ TEST_F(InputInterfaceTest, ConfigurePluginTellsTheHostWhenTheSaveFails) {
     EXPECT_EQ(bench.Host.Errors[0].Procedure, "InputConfigurePlugin");
     EXPECT_EQ(bench.Host.Errors[0].ModuleName, "InputZent.Zent");
     EXPECT_TRUE(bench.Timer1().Enabled()) << "the monitor is restored all the same";
+    // Kept in memory, so the next save writes it.
+    EXPECT_EQ(control.InputConfigurePlugin(), 1);
+    std::ifstream file(bench.Folder.Path() / "tovrel.cfg", std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(saved.find("PROTOCOL= 5\r\n"), std::string::npos) << saved;
 }
 
 TEST_F(InputInterfaceTest, InformationalMembers) {

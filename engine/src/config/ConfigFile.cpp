@@ -4,7 +4,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "FileReplace.h"
+#include "ConfigFileText.h"
 #include "zent/engine/ZentError.h"
 #include "zent/engine/ZentMod.h"
 
@@ -83,25 +83,13 @@ std::string CheckedConfigText(const std::string& raw, const std::string& source)
 
 }  // namespace
 
-void ZentMod::LoadConfig() {
-    ConfigText.clear();
-    ConfigText = CheckedConfigText(ReadWholeFile(ConfigPath()), ConfigPath().string());
+std::string ReadConfigFileText(const std::filesystem::path& path) {
+    return CheckedConfigText(ReadWholeFile(path), path.string());
 }
 
 void ZentMod::LoadConfigText(const std::string& raw) {
     ConfigText.clear();
     ConfigText = CheckedConfigText(raw, "the configuration text");
-}
-
-void ZentMod::SaveConfig() {
-    const std::size_t lastBracket = ConfigText.rfind(']');
-    if (lastBracket == std::string::npos) {
-        throw ZentError(kErrBadFileFormat, "The configuration text has no section to save");
-    }
-    // A longer file could not be loaded again.
-    const std::string text = Savable(ConfigText.substr(0, lastBracket + 1) + std::string(kCrLf));
-    ReplaceFile(ConfigPath(), text);
-    ConfigText = text;
 }
 
 }  // namespace zent::engine

@@ -57,7 +57,7 @@ Position FindAfter(std::string_view needle, std::string_view text, Position star
     if (MatchesAt(needle, text, start)) return CheckedPosition(start + n);
     // Later starts run up to the second-to-last character; stepping past the 16-bit limit
     // on the way is an overflow.
-    const bool overflows = length - 1 > kLastPosition;
+    const bool overflows = length > kLastPosition;
     const long long lastStart = overflows ? kLastPosition : length - 1;
     long long s = std::max<long long>(start + 1, 1);
     // Only starts holding the needle's first character (in either case) can match.

@@ -16,6 +16,9 @@ namespace zent::engine {
 namespace {
 
 constexpr int kNameAttempts = 100;
+constexpr std::string_view kTemporaryMarker = ".tmp-";
+// The random number of a temporary name has at most 20 digits (64 bits).
+constexpr std::size_t kLongestNumber = 20;
 
 [[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path, int error) {
     throw ZentError(kErrFileAccess, "Cannot " + what + " " + path.string() + ": " +
@@ -53,7 +56,7 @@ Temporary CreateTemporary(const std::filesystem::path& target) {
     std::uniform_int_distribution<unsigned long long> pick;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         std::filesystem::path path = target;
-        path += ".tmp-" + std::to_string(pick(entropy));
+        path += std::string(kTemporaryMarker) + std::to_string(pick(entropy));
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                               0666);
         if (fd >= 0) return {std::move(path), fd};
@@ -78,15 +81,60 @@ void KeepMode(int fd, const std::filesystem::path& target, const std::filesystem
     if (::fchmod(fd, old.st_mode & 07777) != 0) Fail("set the permissions of", path, errno);
 }
 
-void SyncFolder(const std::filesystem::path& folder) {
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+// Empty when the folder reached the disk, else why it may not have.
+std::string SyncFolder(const std::filesystem::path& folder) {
     const Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.Get() < 0) Fail("open the folder", folder, errno);
-    if (::fsync(dir.Get()) != 0) Fail("flush the folder", folder, errno);
+    if (dir.Get() < 0) return "cannot open the folder " + folder.string() + ": " + std::strerror(errno);
+    if (::fsync(dir.Get()) != 0)
+        return "cannot flush the folder " + folder.string() + ": " + std::strerror(errno);
+    return {};
+}
+
+bool IsTemporaryNameOf(const std::string& name, const std::string& fileName) {
+    const std::string prefix = fileName + std::string(kTemporaryMarker);
+    if (!name.starts_with(prefix)) return false;
+    const std::string_view number = std::string_view(name).substr(prefix.size());
+    if (number.empty() || number.size() > kLongestNumber) return false;
+    for (const char c : number)
+        if (c < '0' || c > '9') return false;
+    return true;
 }
 
 }  // namespace
 
-void ReplaceFile(const std::filesystem::path& target, std::string_view bytes) {
+std::filesystem::path ReplacedPath(const std::filesystem::path& target) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(target, error))) return target;
+    const std::filesystem::path resolved = std::filesystem::canonical(target, error);
+    if (error) {
+        throw ZentError(kErrFileAccess, "Cannot follow the link " + target.string() + ": " +
+                                            error.message());
+    }
+    return resolved;
+}
+
+void RemoveLeftoverTemporaries(const std::filesystem::path& target) {
+    std::error_code error;
+    const std::filesystem::path file = ReplacedPath(target);
+    const std::string fileName = file.filename().string();
+    for (std::filesystem::directory_iterator entry(FolderOf(file), error), end;
+         !error && entry != end; entry.increment(error)) {
+        if (!IsTemporaryNameOf(entry->path().filename().string(), fileName)) continue;
+        struct stat found {};
+        if (::lstat(entry->path().c_str(), &found) != 0) continue;
+        // Only what we could have made: a plain file of this user, never a link or a folder.
+        if (!S_ISREG(found.st_mode) || found.st_uid != ::geteuid()) continue;
+        ::unlink(entry->path().c_str());
+    }
+}
+
+std::string ReplaceFile(const std::filesystem::path& link, std::string_view bytes) {
+    const std::filesystem::path target = ReplacedPath(link);
     Temporary temporary = CreateTemporary(target);
     Descriptor file(temporary.fd);
     try {
@@ -99,8 +147,7 @@ void ReplaceFile(const std::filesystem::path& target, std::string_view bytes) {
         ::unlink(temporary.path.c_str());
         throw;
     }
-    const std::filesystem::path folder = target.parent_path();
-    SyncFolder(folder.empty() ? std::filesystem::path(".") : folder);
+    return SyncFolder(FolderOf(target));
 }
 
 }  // namespace zent::engine

@@ -2,14 +2,27 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace zent::engine {
 
-// Writes bytes to a temporary file of a fresh, unique name beside target (created exclusively,
-// never through an existing file or link), flushes it to disk, renames it over target and
-// flushes the folder. The new file keeps target's permission bits. On failure raises ZentError
-// (file access); the temporary file is gone and target is as it was.
-void ReplaceFile(const std::filesystem::path& target, std::string_view bytes);
+// The file a save replaces: target itself, or the file a link at target leads to (the link
+// is the person's choice and stays). Raises ZentError (file access) for a link that leads
+// nowhere.
+std::filesystem::path ReplacedPath(const std::filesystem::path& target);
+
+// Writes bytes to a temporary file of a fresh, unique name beside the replaced file (created
+// exclusively, never through an existing file or link), flushes it to disk, renames it over
+// that file and flushes the folder. The new file keeps the old one's permission bits. A
+// failure before the rename raises ZentError (file access); the temporary file is gone and
+// the file is as it was. Once renamed the file is replaced: a folder that cannot then be
+// flushed only weakens durability, which the returned text says (empty when all went well).
+std::string ReplaceFile(const std::filesystem::path& target, std::string_view bytes);
+
+// Removes what an interrupted ReplaceFile of target left: regular files of ours named as its
+// temporary files are, beside the replaced file. Only while no save of target runs (the
+// writers' lock). Failures are ignored: the leftovers are tried again at the next use.
+void RemoveLeftoverTemporaries(const std::filesystem::path& target);
 
 }  // namespace zent::engine

@@ -57,21 +57,26 @@ bool ZentMod::ReplaceLineValue(Position p, const std::string& value) {
     return true;
 }
 
-bool ZentMod::SetGeneralKey(const std::string& key, const std::string& value) {
+bool ZentMod::ReplaceGeneralKey(const std::string& key, const std::string& value) {
     const Position g = FindAfter(kGeneralHeader, ConfigText, 1);
     if (g == 0) return false;
     const Position k = FindAfter(key + "=", ConfigText, g);
     if (k == 0) return false;
-    if (!ReplaceLineValue(k, value)) return false;
-    SaveConfig();  // a failure goes to the caller; ConfigText keeps the edit
-    return true;
+    return ReplaceLineValue(k, value);
 }
 
-std::int16_t ZentMod::ReadGeneralSettings() {
-    if (FindAfter("[End]", ConfigText, 1) == 0) return 0;
-    Position p = FindAfter(kGeneralHeader, ConfigText, 1);
+bool ZentMod::SetGeneralKey(const std::string& key, const std::string& value) {
+    // A failure goes to the caller; ConfigText keeps the edit.
+    return EditAndSave([key, value](ZentMod& engine) { return engine.ReplaceGeneralKey(key, value); },
+                       OnSaveFailure::KeepEdit);
+}
+
+std::int16_t ZentMod::ReadGeneralSettings() { return ReadGeneralSettingsFrom(ConfigText, Settings); }
+
+std::int16_t ReadGeneralSettingsFrom(std::string_view text, GeneralSettings& s) {
+    if (FindAfter("[End]", text, 1) == 0) return 0;
+    Position p = FindAfter(kGeneralHeader, text, 1);
     if (p == 0) return 0;
-    GeneralSettings& s = Settings;
     const std::pair<std::string_view, bool (*)(std::string_view, GeneralSettings&)> keys[] = {
         {"COMPORT=", [](std::string_view v, GeneralSettings& g) { return Store(v, g.ComPort); }},
         {"PROTOCOL=",
@@ -86,8 +91,8 @@ std::int16_t ZentMod::ReadGeneralSettings() {
     };
     std::int16_t read = 0;
     for (const auto& [key, store] : keys) {
-        p = FindAfter(key, ConfigText, p);
-        if (p == 0 || !store(LineValueAt(ConfigText, p), s)) break;
+        p = FindAfter(key, text, p);
+        if (p == 0 || !store(LineValueAt(text, p), s)) break;
         ++read;
     }
     return read;

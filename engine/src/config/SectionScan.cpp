@@ -16,6 +16,18 @@ std::size_t LineStartFrom(std::string_view text, std::size_t from) {
     return lf == std::string_view::npos ? text.size() : lf + 1;
 }
 
+// Offset of the first character after the line's leading spaces.
+std::size_t PastIndent(std::string_view text, std::size_t start, std::size_t end) {
+    while (start < end && text[start] == ' ') ++start;
+    return start;
+}
+
+// Offset of the first of the spaces that stand right before at.
+std::size_t IndentStart(std::string_view text, std::size_t at) {
+    while (at > 0 && text[at - 1] == ' ') --at;
+    return at;
+}
+
 bool HasLetter(std::string_view s) {
     for (const char c : s) {
         if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
@@ -46,10 +58,11 @@ std::optional<CommandLine> NextCommandLine(std::string_view text, std::size_t fr
         const std::size_t end = lf == std::string_view::npos ? text.size() : lf + 1;
         std::size_t contentEnd = text.find_first_of("\r\n", start);
         if (contentEnd == std::string_view::npos || contentEnd > end) contentEnd = end;
-        const std::string_view content = text.substr(start, contentEnd - start);
+        const std::size_t first = PastIndent(text, start, contentEnd);
+        const std::string_view content = text.substr(first, contentEnd - first);
         const std::size_t comma = content.find(',');
         if (!content.empty() && content[0] == 'G' && comma != std::string_view::npos) {
-            return CommandLine{start, start + comma, end, content.substr(0, comma),
+            return CommandLine{start, first + comma, end, content.substr(0, comma),
                                TrimmedView(content.substr(comma + 1))};
         }
         start = end;
@@ -67,20 +80,19 @@ std::optional<CommandLine> FindCommandCoded(std::string_view text, std::string_v
                                             std::size_t from) {
     const auto sameCode = [code](const CommandLine& line) { return SameText(line.Code, code); };
     // A code of digits reads the same in any letter case, so its line can be found by a plain
-    // search for "<LF><code>," instead of walking the text line by line; the receive monitor
-    // looks a code up on every tick.
+    // search for "<code>," at the start of a line (after its spaces) instead of walking the
+    // text line by line; the receive monitor looks a code up on every tick.
     if (code.size() < 2 || code[0] != 'G' || HasLetter(code.substr(1)))
         return FindCommand(text, from, sameCode);
+    std::string needle(code);
+    needle.append(",");
     const std::size_t first = LineStartFrom(text, from);
-    if (first < text.size() && text.substr(first).starts_with(code) &&
-        text.substr(first + code.size()).starts_with(',')) {
-        return NextCommandLine(text, first);
+    for (std::size_t found = text.find(needle, first); found != std::string_view::npos;
+         found = text.find(needle, found + 1)) {
+        const std::size_t lineStart = IndentStart(text, found);
+        if (lineStart >= first && IsLineStart(text, lineStart)) return NextCommandLine(text, lineStart);
     }
-    std::string needle = "\n";
-    needle.append(code).append(",");
-    const std::size_t found = first < text.size() ? text.find(needle, first) : std::string_view::npos;
-    if (found == std::string_view::npos) return std::nullopt;
-    return NextCommandLine(text, found + 1);
+    return std::nullopt;
 }
 
 std::size_t NextSectionStart(std::string_view text, std::size_t from) {

@@ -11,9 +11,10 @@ namespace zent::engine {
 // "[name]": the brackets make a search for it exact except for letter case.
 std::string SectionHeader(std::string_view name);
 
-// A line "<code>,<name>": starts with "G" and holds a ','. Offsets are 0-based.
+// A line "<code>,<name>": starts with "G" (after spaces, should a hand edit indent it) and
+// holds a ','. Offsets are 0-based.
 struct CommandLine {
-    std::size_t Start = 0;  // the "G"
+    std::size_t Start = 0;  // the line's first character: the "G" or the spaces before it
     std::size_t Comma = 0;
     std::size_t End = 0;    // just past the line's LF (or the end of the text)
     std::string_view Code;  // "G" and the bits

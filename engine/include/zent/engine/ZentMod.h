@@ -4,31 +4,38 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "zent/engine/ConfigText.h"
 #include "zent/engine/DecodeTypes.h"
 #include "zent/engine/EngineTypes.h"
+#include "zent/engine/FileIdentity.h"
 
 namespace zent::driver { class Kavrin; }
 
 namespace zent::engine {
 
+// The [General] keys of a configuration text read into settings, as ZentMod::ReadGeneralSettings
+// reads them (the same order, stops and ranges). Returns the keys read.
+std::int16_t ReadGeneralSettingsFrom(std::string_view text, GeneralSettings& settings);
+
 class ZentMod {
 public:
     ZentMod(std::filesystem::path folder, driver::Kavrin& driver)
-        : m_folder(std::move(folder)), m_driver(driver) {}
+        : m_folder(std::move(folder)), m_configPath(m_folder / m_configFileName), m_driver(driver) {}
     // A configuration file of another name in the folder (tools and tests).
     ZentMod(std::filesystem::path folder, driver::Kavrin& driver, std::string configFileName)
         : m_folder(std::move(folder)), m_configFileName(std::move(configFileName)),
-          m_driver(driver) {}
+          m_configPath(m_folder / m_configFileName), m_driver(driver) {}
 
     ZentMod(const ZentMod&) = delete;
     ZentMod& operator=(const ZentMod&) = delete;
 
     const std::filesystem::path& Folder() const { return m_folder; }
-    std::filesystem::path ConfigPath() const { return m_folder / m_configFileName; }
+    // Made once: the freshness check looks at it at every use.
+    const std::filesystem::path& ConfigPath() const { return m_configPath; }
     driver::Kavrin& Driver() { return m_driver; }
 
     // --- configuration file -------------------------------------------------------------
@@ -68,16 +75,46 @@ public:
     // The same load from a text in memory (fuzzing, tests): the same checks and line ends.
     void LoadConfigText(const std::string& raw);
     // Drops everything after the last ']', replaces the file atomically with ConfigText and
-    // CR LF, then appends CR LF to ConfigText. On failure (the overflow error included, when
-    // the file would be longer than a load accepts) raises ZentError, the file and ConfigText
-    // stay as they were.
+    // CR LF, then appends CR LF to ConfigText. Under the writers' lock, and onto the freshest
+    // file: when another writer changed it since it was read, it is read again and this
+    // copy's unsaved edits are applied to it first. A text the file already holds is not
+    // written. A file removed while in use is not created again (ZentError, file not found).
+    // On failure (the overflow error included, when the file would be longer than a load
+    // accepts) raises ZentError, the file stays as it was and ConfigText keeps the edits.
     void SaveConfig();
+
+    // --- one configuration for every reader and writer ------------------------------------
+    // An edit of ConfigText, written so that it can be applied again to a fresher text (it
+    // searches for what it changes); false when it does not apply.
+    using ConfigEdit = std::function<bool(ZentMod&)>;
+    enum class OnSaveFailure { KeepEdit, UndoEdit };
+    // Reads the file again when it is no longer the one this copy was read from (its
+    // identity: inode, size, times) and applies the unsaved edits to the new text. A
+    // [General] setting another writer changed in the file is taken into Settings; the
+    // others keep their values here, changed or not. A copy
+    // that was never read from the file, or that was set directly, stays as it is; so does
+    // the copy when the file is gone or cannot be loaded. True when it read the file.
+    bool RefreshConfig();
+    // The edit applied to the freshest text and kept in memory only: a later re-read applies
+    // it again, the next save writes it. False (nothing kept) when it does not apply.
+    bool EditUnsaved(const ConfigEdit& edit);
+    // Under the writers' lock: the freshest text, the edit, the save. False when the edit does
+    // not apply (nothing written). A failed save is raised, with the edit kept or undone.
+    bool EditAndSave(const ConfigEdit& edit, OnSaveFailure onFailure);
+    // Whether the file this copy was read from has since been removed.
+    bool ConfigFileMissing() const { return m_fileMissing; }
+    // How often a save wrote the file (not counting the saves that found it unchanged).
+    std::size_t ConfigWrites() const { return m_configWrites; }
+    // Empty, or why the last save, although the file was replaced, may not survive a crash.
+    const std::string& LastSaveWarning() const { return m_lastSaveWarning; }
 
     // Replaces the rest of the line after the character at p (just past "KEY=") with the
     // trimmed value; false when no line end follows.
     bool ReplaceLineValue(Position p, const std::string& value);
     // Rewrites one [General] key and saves; false (nothing written) when the key is missing.
     bool SetGeneralKey(const std::string& key, const std::string& value);
+    // The same key rewritten in ConfigText only; false when the key is missing.
+    bool ReplaceGeneralKey(const std::string& key, const std::string& value);
     // One setter a [General] setting: sets the value in Settings and writes its key, saving
     // the file (a save failure is thrown; ConfigText keeps the edit). False when the key is
     // missing, and then only Settings changed.
@@ -177,9 +214,28 @@ private:
     // LastStatus for the code, the error beep; returns LastStatus.
     std::string FailSend(std::int16_t code);
 
+    void AdoptFileText(std::string fresh);
+    void TakeSettingsChangedIn(const std::string& before, const std::string& after);
+    void ReplayUnsavedEdits();
+    void SaveLocked();
+    void RemoveLeftoversOnce();
+
     std::filesystem::path m_folder;
     std::string m_configFileName = "tovrel.cfg";
+    std::filesystem::path m_configPath;
     driver::Kavrin& m_driver;
+
+    // What the file held when this copy last read or wrote it, and how to tell it changed.
+    std::string m_fileText;
+    FileIdentity m_fileIdentity;
+    bool m_fileRead = false;
+    bool m_fileMissing = false;
+    bool m_leftoversRemoved = false;
+    // ConfigText as the load and the edits left it; another value means it was set directly.
+    std::string m_expectedText;
+    std::vector<ConfigEdit> m_unsavedEdits;
+    std::size_t m_configWrites = 0;
+    std::string m_lastSaveWarning;
 };
 
 }  // namespace zent::engine

@@ -43,7 +43,9 @@ struct StoredProtocol {
     std::vector<StoredCommand> Commands;
 };
 
-// A send's outcome: the engine's status code (1 sent, ...) and its status line's text.
+// A send's outcome: 1 when the command was sent, else the engine's status code of the
+// failure (3 parameter error, 4 select first, 5 load first, 7 Zonbo failed), and the status
+// line's text.
 struct SendOutcome {
     std::int32_t Status = 0;
     std::string Line;

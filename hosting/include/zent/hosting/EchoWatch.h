@@ -12,9 +12,9 @@
 
 namespace zent::hosting {
 
-// One monitor capture (4080 samples, 224 ms at the default sample period) and the turn of
-// the UI thread that decodes it.
-inline constexpr std::chrono::milliseconds kEchoCaptureTime{300};
+// One monitor capture (4080 samples, 224 ms at the default sample period), its decoding and
+// the turns of a busy UI thread around it: a decoded command is stamped when it is reported.
+inline constexpr std::chrono::milliseconds kEchoCaptureTime{500};
 
 class EchoWatch {
 public:

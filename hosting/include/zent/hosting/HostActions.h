@@ -3,6 +3,8 @@
 // line, the two event IDs separated by a tab; lines starting with '#' are remarks.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -24,6 +26,12 @@ struct HostAction {
 // comment). nullopt when it is fine.
 std::optional<std::string> ActionProblem(const HostAction& action);
 
+// Whether the action names the event on that side: its input event when input is true, else
+// its output event.
+bool NamesEvent(const HostAction& action, bool input, const std::string& eventId);
+std::vector<HostAction> ActionsNaming(const std::vector<HostAction>& actions, bool input,
+                                      const std::string& eventId);
+
 struct ParsedActions {
     std::vector<HostAction> Actions;
     std::vector<std::string> Problems;  // "line N: ..." for each line that was not an action
@@ -40,7 +48,8 @@ public:
 
     const std::filesystem::path& File() const { return m_file; }
 
-    // Reads the file; a missing file is an empty table. Returns the problems of lines that
+    // Reads the file (after removing the temporary files an interrupted save left); a missing
+    // file is an empty table. Returns the problems of lines that
     // were not actions (they are kept out of the table, and the file is not rewritten until
     // the table changes). Throws std::runtime_error when the file cannot be read.
     std::vector<std::string> Load();
@@ -55,6 +64,13 @@ public:
     // Removes every action equal to this one; false when there was none.
     bool Remove(const HostAction& action);
     void ReplaceAll(const std::vector<HostAction>& actions);
+    // The first action equal to before becomes after, in its place; Add when there is none.
+    void Replace(const HostAction& before, const HostAction& after);
+    // Removes every action that names the event on that side (the input event when input is
+    // true, else the output event) and returns them; nothing is written when there are none.
+    std::vector<HostAction> RemoveNaming(bool input, const std::string& eventId);
+    // Counts the changes, so that a view can tell that someone else changed the table.
+    std::uint64_t Revision() const { return m_revision.load(); }
 
 private:
     void SaveLocked(const std::vector<HostAction>& actions);
@@ -62,6 +78,7 @@ private:
     std::filesystem::path m_file;
     mutable std::mutex m_mutex;
     std::vector<HostAction> m_actions;
+    std::atomic<std::uint64_t> m_revision{0};
 };
 
 }  // namespace zent::hosting

@@ -26,6 +26,7 @@ struct HoldLimits {
     int MostSends = 200;                         // a held key ends after this many sends
     std::chrono::milliseconds MostTime{30'000};  // or this long after its (re)start
     std::chrono::milliseconds Interval{110};     // from one send's start to the next
+    std::size_t MostKeys = 8;                    // keys held at once, each sending on the UI thread
 };
 
 class HostCommandService : public CommandService {

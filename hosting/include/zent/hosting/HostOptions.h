@@ -2,6 +2,7 @@
 //   zent-host [--plugins DIR] [--listen ADDR:PORT] [--driver sim|tty|lirc[:DEVICE]]
 //             [--port-map FILE] [--headless] [--token-file FILE] [--no-monitor] [--ui-timeout MS]
 //             [--log-capacity N] [--bus-history N] [--hold-max-count N] [--hold-max-ms MS]
+//             [--hold-max-keys N]
 //   zent-host --init [DIR]
 // Every option but --plugins, --init and --help may also be written "--name=value" (a switch
 // takes true or false), which is how the settings file DIR/host.conf gives them.
@@ -35,6 +36,7 @@ struct HostOptions {
     std::size_t BusHistory = 10'000;      // entries the event bus keeps for resuming outlets
     int HoldMostSends = 200;              // a held key stops after this many sends
     int HoldMostMs = 30'000;              // or this long after it started
+    int HoldMostKeys = 8;                 // keys held at once
     // The live stream GET /events: listeners at once, entries one may fall behind, and how
     // often each is sent a comment line.
     std::size_t EventsListeners = 128;

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "zent/hosting/ConfigFileWatch.h"
+#include "zent/hosting/DataFolderLock.h"
 #include "zent/hosting/DriverChoice.h"
 #include "zent/hosting/EditorAnswers.h"
 #include "zent/hosting/EventBus.h"
@@ -32,7 +34,8 @@ class WebServer;
 
 class HostRuntime {
 public:
-    // Throws std::invalid_argument (driver choice, port map, token file) with the person's message.
+    // Throws std::invalid_argument (driver choice, port map, token file) with the person's
+    // message, std::runtime_error when another host holds the data folder.
     explicit HostRuntime(const HostOptions& options);
     ~HostRuntime();
 
@@ -59,14 +62,19 @@ public:
 
 private:
     void ReportHardwareProblem();
+    void WatchConfigFile();
 
     HostOptions m_options;
+    DataFolderLock m_folderLock;
     std::optional<std::string> m_token;
     ChosenDriver m_driver;
     EventBus m_bus;  // before the log, which follows it
     EventLog m_log;
     EditorAnswers m_answers;
     HostActionTable m_actions;
+    ConfigFileWatch m_configWatch;
+    ui::UiHost* m_ui = nullptr;
+    std::optional<int> m_configWatchTimer;
     UiThread* m_uiThread = nullptr;
     std::unique_ptr<PluginHost> m_plugins;
     std::unique_ptr<HostCommandService> m_commands;

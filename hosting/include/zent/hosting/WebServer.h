@@ -43,6 +43,8 @@ struct WebServerOptions {
 };
 
 // What the routes work on; everything outlives the server.
+class ConfigFileWatch;
+
 struct HostServices {
     UiThread& Ui;
     PluginHost& Plugins;
@@ -53,6 +55,7 @@ struct HostServices {
     std::filesystem::path DataFolder;    // the plug-ins' data folder, where tovrel.cfg lies
     CommandService* Commands = nullptr;  // the stored commands and sends, when the host has them
     EventBus* Bus = nullptr;        // the live stream is served only with a bus
+    const ConfigFileWatch* Config = nullptr;  // shown by the status
 };
 
 

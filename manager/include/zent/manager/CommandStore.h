@@ -32,6 +32,9 @@ struct StoreResult {
 StoreResult StoreCommand(engine::ZentMod& engine, const std::string& protocol, const std::string& code,
                          const std::string& name);
 
+// DeleteCommand for a protocol and command named here, the engine's current names kept.
+bool DeleteNamedCommand(engine::ZentMod& engine, const std::string& protocol, const std::string& name);
+
 // Takes the placeholder line out of CurrentProtocol once it holds a real command (in the
 // text only; the next save writes it).
 void RemovePlaceholder(engine::ZentMod& engine, const std::string& storedName);

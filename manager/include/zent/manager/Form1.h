@@ -18,7 +18,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -241,7 +243,9 @@ private:
     std::string AskCommandName();
     void ShowStoredCommand(const std::string& name);
     // Saves an edit of ConfigText; on failure puts back the text before it and says so.
-    bool SaveEdit(const std::string& textBefore);
+    // The edit applied to the freshest file and saved: whether it applied, or nothing when the
+    // save failed (told to the person, the edit undone).
+    std::optional<bool> SaveEdit(const std::function<bool(engine::ZentMod&)>& edit);
 
     // Protocol editor menus (Form1ProtocolEditor.cpp).
     NewProtocol& ProtocolEditor();

@@ -1,0 +1,269 @@
+// Two copies of one tovrel.cfg, as the two plug-ins hold them, and the other writers a person
+// has (zent-codes, an editor): a change on disk is seen at the next use, every save applies its
+// edit to the freshest file, unsaved edits survive a re-read, and nothing is lost or recreated.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TestConfig.h"
+#include "zent/engine/ZentError.h"
+#include "zent/engine/ZentMod.h"
+#include "zent/sim/SimKavrin.h"
+
+namespace zent::engine {
+namespace {
+
+using testing::CrLf;
+using testing::ReadFile;
+using testing::ScratchFolder;
+using testing::WriteFile;
+
+constexpr const char* kStoredLine = "G101011110000,Mute\r\n";
+
+bool Holds(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+ZentMod::ConfigEdit AddSonyCommand(const std::string& code, const std::string& name) {
+    return [code, name](ZentMod& engine) { return engine.AddCommandLine("SONY", code, name); };
+}
+
+class ConfigFreshness : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteFile(File(), CrLf(testing::kSmallConfig));
+        input.LoadConfig();
+        output.LoadConfig();
+    }
+    std::filesystem::path File() const { return folder.Path() / "tovrel.cfg"; }
+    // As an editor saves: a new file renamed over the old one.
+    void EditByHand(const std::string& from, const std::string& to) {
+        std::string text = ReadFile(File());
+        text.replace(text.find(from), from.size(), to);
+        WriteFile(folder.Path() / "edited~", text);
+        std::filesystem::rename(folder.Path() / "edited~", File());
+    }
+
+    ScratchFolder folder;
+    sim::SimKavrin driver;
+    ZentMod input{folder.Path(), driver};
+    ZentMod output{folder.Path(), driver};
+};
+
+TEST_F(ConfigFreshness, ACommandStoredByOneCopyIsSeenByTheOtherAndKeptByItsSave) {
+    ASSERT_TRUE(input.EditAndSave(AddSonyCommand("G101011110000", "Mute"),
+                                  ZentMod::OnSaveFailure::UndoEdit));
+    EXPECT_TRUE(output.RefreshConfig());
+    EXPECT_TRUE(output.LookupCode("101011110000"));
+    EXPECT_EQ(output.CurrentCommand, "Mute");
+    EXPECT_FALSE(output.RefreshConfig()) << "read once, not again while the file stays";
+
+    ASSERT_TRUE(output.SetBeepOn(true));
+    const std::string file = ReadFile(File());
+    EXPECT_TRUE(Holds(file, kStoredLine));
+    EXPECT_TRUE(Holds(file, "BEEPON= 1\r\n"));
+}
+
+// The other order, and with no use in between: the save itself reads the file first.
+TEST_F(ConfigFreshness, AStaleCopysSaveAppliesItsEditToTheFreshestFile) {
+    ASSERT_TRUE(output.SetBeepOn(true));
+    ASSERT_TRUE(input.EditAndSave(AddSonyCommand("G101011110000", "Mute"),
+                                  ZentMod::OnSaveFailure::UndoEdit));
+    const std::string file = ReadFile(File());
+    EXPECT_TRUE(Holds(file, kStoredLine));
+    EXPECT_TRUE(Holds(file, "BEEPON= 1\r\n"));
+    EXPECT_EQ(input.ConfigText, file);
+}
+
+TEST_F(ConfigFreshness, UnsavedEditsSurviveTheReReadAndReachTheFileWithTheNextSave) {
+    ASSERT_TRUE(input.EditUnsaved([](ZentMod& e) { return e.ReplaceGeneralKey("PROTOCOL", "0"); }));
+    ASSERT_TRUE(output.SetZonboEnabled(0));
+    EXPECT_TRUE(input.RefreshConfig());
+    EXPECT_TRUE(Holds(input.ConfigText, "ZONBO= 0\r\n"));
+    EXPECT_TRUE(Holds(input.ConfigText, "PROTOCOL= 0\r\n")) << "the unsaved edit is applied again";
+    EXPECT_TRUE(Holds(ReadFile(File()), "PROTOCOL= 1\r\n")) << "and not yet written";
+
+    input.SaveConfig();
+    const std::string file = ReadFile(File());
+    EXPECT_TRUE(Holds(file, "ZONBO= 0\r\n"));
+    EXPECT_TRUE(Holds(file, "PROTOCOL= 0\r\n"));
+}
+
+// A setting the other copy wrote is taken; one changed here and not in the file stays.
+TEST_F(ConfigFreshness, ASettingChangedInTheFileIsTakenAndOneChangedOnlyHereStays) {
+    input.ReadGeneralSettings();
+    input.Settings.ProcDelay = 33;
+    ASSERT_FALSE(input.Settings.BeepOn);
+    ASSERT_TRUE(output.SetBeepOn(true));
+    ASSERT_TRUE(input.RefreshConfig());
+    EXPECT_TRUE(input.Settings.BeepOn);
+    EXPECT_EQ(input.Settings.ProcDelay, 33);
+    EXPECT_EQ(input.Settings.ComPort, 3);
+}
+
+TEST_F(ConfigFreshness, AnUnsavedEditThatNoLongerFitsIsDropped) {
+    ASSERT_TRUE(input.EditUnsaved(AddSonyCommand("G1111", "Later")));
+    EditByHand("[SONY]", "[SONX]");
+    EXPECT_TRUE(input.RefreshConfig());
+    EXPECT_EQ(input.ConfigText, ReadFile(File()));
+    input.SaveConfig();
+    EXPECT_FALSE(Holds(ReadFile(File()), "Later"));
+}
+
+TEST_F(ConfigFreshness, AHandEditIsSeenAtTheNextUse) {
+    EditByHand("G101010010000,Power", "G101010010000,Power\r\nG110011001100,Input");
+    ASSERT_TRUE(output.RefreshConfig());
+    EXPECT_TRUE(output.LookupCode("110011001100"));
+    EXPECT_EQ(output.CurrentCommand, "Input");
+    ASSERT_TRUE(output.SetComPort(4));
+    EXPECT_TRUE(Holds(ReadFile(File()), "G110011001100,Input\r\n"));
+}
+
+TEST_F(ConfigFreshness, ASaveOfWhatTheFileHoldsWritesNothing) {
+    const auto inode = std::filesystem::hard_link_count(File());
+    struct stat before {};
+    ::stat(File().c_str(), &before);
+    output.SaveConfig();
+    ASSERT_TRUE(output.SetComPort(3)) << "COMPORT= 3 already";
+    ASSERT_TRUE(output.SetBeepOn(false)) << "BEEPON= 0 already";
+    struct stat after {};
+    ::stat(File().c_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(output.ConfigWrites(), 0u);
+    EXPECT_EQ(std::filesystem::hard_link_count(File()), inode);
+
+    ASSERT_TRUE(output.SetBeepOn(true));
+    EXPECT_EQ(output.ConfigWrites(), 1u);
+}
+
+TEST_F(ConfigFreshness, AFileRemovedWhileInUseIsNotCreatedAgain) {
+    std::filesystem::remove(File());
+    EXPECT_FALSE(output.RefreshConfig());
+    EXPECT_TRUE(output.ConfigFileMissing());
+    EXPECT_TRUE(output.LookupCode("101010010000")) << "the copy in memory is kept";
+    try {
+        output.SetBeepOn(true);
+        FAIL() << "saved";
+    } catch (const ZentError& e) {
+        EXPECT_EQ(e.Number, kErrFileNotFound);
+        EXPECT_TRUE(Holds(e.Description, "removed")) << e.Description;
+    }
+    EXPECT_FALSE(std::filesystem::exists(File()));
+
+    WriteFile(File(), CrLf(testing::kSmallConfig));
+    EXPECT_TRUE(output.RefreshConfig());
+    EXPECT_FALSE(output.ConfigFileMissing());
+}
+
+// Writers in other processes at once, each adding its own command: none is lost.
+TEST_F(ConfigFreshness, WritersAtOnceLoseNoOnesChange) {
+    constexpr int kWriters = 6;
+    constexpr int kEditsEach = 5;
+    std::vector<pid_t> children;
+    for (int w = 0; w < kWriters; ++w) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            sim::SimKavrin own;
+            ZentMod writer(folder.Path(), own);
+            int failures = 0;
+            try {
+                writer.LoadConfig();
+                for (int e = 0; e < kEditsEach; ++e) {
+                    const std::string name = "W" + std::to_string(w) + "E" + std::to_string(e);
+                    std::string code = "G1";
+                    for (int bit = 0; bit < 8; ++bit) code += ((w * kEditsEach + e) >> bit & 1) ? '1' : '0';
+                    if (!writer.EditAndSave(AddSonyCommand(code, name), ZentMod::OnSaveFailure::KeepEdit))
+                        ++failures;
+                }
+            } catch (...) {
+                ++failures;
+            }
+            ::_exit(failures);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    const std::string file = ReadFile(File());
+    for (int w = 0; w < kWriters; ++w)
+        for (int e = 0; e < kEditsEach; ++e)
+            EXPECT_TRUE(Holds(file, ",W" + std::to_string(w) + "E" + std::to_string(e) + "\r\n"))
+                << w << " " << e;
+}
+
+TEST_F(ConfigFreshness, ALinkedFileKeepsItsLinkAndItsTargetIsReplaced) {
+    const std::filesystem::path dotfiles = folder.Path() / "dotfiles";
+    std::filesystem::create_directory(dotfiles);
+    std::filesystem::rename(File(), dotfiles / "zent.cfg");
+    std::filesystem::create_symlink(dotfiles / "zent.cfg", File());
+    ZentMod linked(folder.Path(), driver);
+    linked.LoadConfig();
+    ASSERT_TRUE(linked.SetBeepOn(true));
+    EXPECT_TRUE(std::filesystem::is_symlink(File()));
+    EXPECT_TRUE(Holds(ReadFile(dotfiles / "zent.cfg"), "BEEPON= 1\r\n"));
+    EXPECT_EQ(testing::FolderNames(dotfiles), std::vector<std::string>{"zent.cfg"})
+        << "the temporary file was made and renamed beside the target";
+    // Seen through the link by the other copy.
+    EXPECT_TRUE(output.RefreshConfig());
+    EXPECT_TRUE(Holds(output.ConfigText, "BEEPON= 1\r\n"));
+}
+
+TEST_F(ConfigFreshness, ALinkThatLeadsNowhereIsNotReplaced) {
+    std::filesystem::remove(File());
+    std::filesystem::create_symlink(folder.Path() / "gone" / "zent.cfg", File());
+    ZentMod linked(folder.Path(), driver);
+    linked.ConfigText = CrLf(testing::kSmallConfig);
+    EXPECT_THROW(linked.SaveConfig(), ZentError);
+    EXPECT_TRUE(std::filesystem::is_symlink(File()));
+}
+
+// A folder that can be written but not read: the rename happens, so the save has happened;
+// only the folder's flush is missing, which the save says instead of failing.
+TEST_F(ConfigFreshness, ASaveThatRenamedIsASaveEvenWhenTheFolderCannotBeFlushed) {
+    const std::filesystem::path locked = folder.Path() / "locked";
+    std::filesystem::create_directory(locked);
+    WriteFile(locked / "tovrel.cfg", CrLf(testing::kSmallConfig));
+    constexpr uid_t kNobody = 65534;
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(locked.c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown((locked / "tovrel.cfg").c_str(), kNobody, kNobody), 0);
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int code = 0;
+        if (root && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(10);
+        if (::chmod(locked.c_str(), 0333) != 0) ::_exit(11);
+        try {
+            sim::SimKavrin own;
+            ZentMod engine(locked, own);
+            engine.LoadConfig();
+            if (!engine.SetBeepOn(true)) code = 12;
+            else if (!Holds(engine.LastSaveWarning(), "cannot open the folder")) code = 13;
+            else if (!Holds(engine.ConfigText, "BEEPON= 1\r\n")) code = 14;
+        } catch (...) {
+            code = 15;
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(Holds(ReadFile(locked / "tovrel.cfg"), "BEEPON= 1\r\n"));
+}
+
+}  // namespace
+}  // namespace zent::engine
