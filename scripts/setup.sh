@@ -11,8 +11,11 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libsqlit
           chromium chromium-driver python3-selenium
           # the Debian package: built, judged, its units verified, installed into a scratch root
           dpkg-dev lintian systemd man-db strace
-          # LIRC's simulator (irsimsend, irsimreceive) judges the remote definitions in and out
-          lirc)
+          # LIRC's client programs (irsend, irw, irexec) judge the lircd socket, its simulator
+          # (irsimsend, irsimreceive) the remote definitions in and out; its daemon is never run
+          lirc
+          # the MQTT bridge: its client library, and a real broker and clients for the tests
+          libmosquitto-dev mosquitto mosquitto-clients)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -12,7 +12,10 @@
 #include "MainWindow.h"
 #include "QtHostUi.h"
 #include "QtUiThread.h"
+#include "zent/bridges/lircd/LircdOutlet.h"
 #include "zent/hosting/HeadlessHost.h"
+#include "zent/mqtt/MqttHostSettings.h"
+#include "zent/mqtt/MqttOutlet.h"
 #include "zent/hosting/HostOptions.h"
 #include "zent/hosting/HostRuntime.h"
 #include "zent/hosting/HostSettingsFile.h"
@@ -84,6 +87,15 @@ int Install(const hosting::HostOptions& options, const hosting::ProgramLayout& l
     return report.Ok() ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
+// The outlets beside the web server the options ask for (an empty maker asks for nothing).
+std::vector<hosting::OutletMaker> Outlets(const hosting::HostOptions& options) {
+    std::vector<hosting::OutletMaker> outlets{bridges::lircd::LircdOutlet(options.Lircd)};
+    if (!options.Mqtt.Url.empty())
+        outlets.push_back(mqtt::MqttOutletMaker(
+            mqtt::SettingsFromOptions(options.Mqtt, mqtt::LocalHostName())));
+    return outlets;
+}
+
 int RunWindowed(const hosting::HostOptions& options, int argc, char** argv) {
     // Before Qt starts its threads, so that only this one takes the signals.
     hosting::StopSignals stopSignals([](int) {
@@ -98,6 +110,7 @@ int RunWindowed(const hosting::HostOptions& options, int argc, char** argv) {
         hosting::HostRuntime& runtime;
         ~StopAtEnd() { runtime.Stop(); }
     } stopAtEnd{runtime};
+    for (const hosting::OutletMaker& outlet : Outlets(options)) runtime.AddOutlet(outlet);
     runtime.Start(ui, uiThread);
     std::cout << "Zent host running in a window; pages:" << std::endl;
     for (const std::string& page : runtime.PageAddresses()) std::cout << "  " << page << std::endl;
@@ -131,7 +144,7 @@ int main(int argc, char** argv) {
         options.LibraryFolder = layout.LibraryFolder;
         if (options.Init) return Install(options, layout, console);
         if (options.Headless || NoDisplay(environment))
-            return hosting::RunHeadlessHost(options, console.Out, console.Err);
+            return hosting::RunHeadlessHost(options, console.Out, console.Err, Outlets(options));
         return RunWindowed(options, argc, argv);
     } catch (const std::invalid_argument& e) {
         // The reason, and where the usage is: the whole usage text buried the reason.

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "HostFixture.h"
-#include "StoredKeyPress.h"
+#include "KeyPress.h"
 #include "zent/hosting/Install.h"
 #include "zent/hosting/WebServer.h"
 #include "zent/sim/SimKavrin.h"
@@ -161,7 +161,7 @@ void BM_PressToInputEvent(benchmark::State& state) {
     auto added = setup.Post("/host/events", "plugin=input&id=bench&name=Bench&protocol=SONY&command=Power",
                             "application/x-www-form-urlencoded");
     if (!added || added->status != 200) return state.SkipWithError("the event could not be mapped");
-    const auto press = hosting::testing::StoredKeyPress(host.folder.Path(), "SONY&Power");
+    const auto press = fixture::KeyFrame(host.folder.Path(), "SONY&Power");
     hosting::HostRuntime& runtime = host.host->Runtime();
 
     std::atomic<bool> loading{true};

@@ -1,14 +1,31 @@
 #include "zent/hosting/ConfigFileWatch.h"
 
+#include <sys/stat.h>
+
 #include <system_error>
 
 namespace zent::hosting {
+namespace {
+
+// What tells one content of the file from the next without reading it; empty when it is not
+// there.
+std::string IdentityOf(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return {};
+    return std::to_string(info.st_ino) + ":" + std::to_string(info.st_size) + ":" +
+           std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec);
+}
+
+}  // namespace
 
 std::optional<std::string> ConfigFileWatch::Check() {
     std::error_code error;
     const bool present = std::filesystem::exists(m_file, error);
     const bool first = !m_looked;
     m_looked = true;
+    std::string identity = IdentityOf(m_file);
+    if (!first && identity != m_identity) m_changed = true;
+    m_identity = std::move(identity);
     if (present == m_present.exchange(present) && !first) return std::nullopt;
     if (present) {
         if (first) return std::nullopt;

@@ -19,7 +19,8 @@ void WriteLine(ConsoleStream console, LogPriority priority, const std::string& t
 
 }  // namespace
 
-int RunHeadlessHost(const HostOptions& options, ConsoleStream out, ConsoleStream err) {
+int RunHeadlessHost(const HostOptions& options, ConsoleStream out, ConsoleStream err,
+                    const std::vector<OutletMaker>& outlets) {
     HeadlessLoop loop;
     // Before any other thread starts, so that only this one takes the signals.
     StopSignals signals([&loop](int) { loop.Quit(); });
@@ -35,6 +36,7 @@ int RunHeadlessHost(const HostOptions& options, ConsoleStream out, ConsoleStream
             HostRuntime& runtime;
             ~StopAtEnd() { runtime.Stop(); }
         } stopAtEnd{runtime};
+        for (const OutletMaker& outlet : outlets) runtime.AddOutlet(outlet);
         runtime.Start(ui, loop);
         WriteLine(out, LogPriority::Info, "Zent host running without windows; pages:");
         for (const std::string& page : runtime.PageAddresses())

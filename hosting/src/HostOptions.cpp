@@ -44,6 +44,8 @@ const char* HostUsage() {
            "                 [--port-map FILE] [--headless] [--token-file FILE] [--no-monitor]\n"
            "                 [--ui-timeout MS] [--log-capacity N] [--bus-history N]\n"
            "                 [--hold-max-count N] [--hold-max-ms MS] [--hold-max-keys N]\n"
+           "                 [--lircd PATH] [--lircd-mode MODE] [--lircd-listen ADDR:PORT]\n"
+           "                 [--lircd-simulate]\n"
            "       zent-host --init [DIR]\n"
            "Loads InputZent and OutputZent with their files in the data folder DIR (default:\n"
            "$XDG_DATA_HOME/zent), shows them in a window (or without one: --headless, or when\n"
@@ -58,8 +60,13 @@ const char* HostUsage() {
            "--init puts tovrel.cfg, both databases, the icons and the help page into DIR\n"
            "without overwriting any file a person may have changed (and, from a build tree,\n"
            "the plug-ins, replacing older copies).\n"
+           "--lircd PATH serves LIRC's clients (irw, irsend, irexec) on a Unix socket at PATH,\n"
+           "mode 0660 unless --lircd-mode says otherwise; --lircd-listen adds a TCP port on a\n"
+           "loopback address; --lircd-simulate allows their SIMULATE command.\n"
            "DIR/host.conf may set any option but --plugins, --init and --help, one a line as\n"
-           "name=value (\"log-capacity=5000\", \"headless=true\"); the command line wins.\n";
+           "name=value (\"log-capacity=5000\", \"headless=true\"); the command line wins.\n"
+           "MQTT: [--mqtt URL [--mqtt-ca FILE] [--mqtt-user NAME --mqtt-password-file FILE]\n"
+           "       [--mqtt-node ID] [--mqtt-prefix P] [--no-discovery] [--discovery-prefix P]]\n";
 }
 
 std::filesystem::path DefaultDataFolder(const std::map<std::string, std::string>& environment) {
@@ -112,6 +119,8 @@ HostOptions ParseHostOptions(const std::vector<std::string>& arguments,
             options.HoldMostMs = static_cast<int>(NumberValue(a, value(), 1, 3'600'000, "milliseconds"));
         else if (a == "--hold-max-keys")
             options.HoldMostKeys = static_cast<int>(NumberValue(a, value(), 1, 64, "keys"));
+        else if (ReadLircdOption(a, value, on, options.Lircd)) {}
+        else if (TakeMqttOption(a, value, on, options.Mqtt)) {}
         else if (a == "--init") {
             options.Init = true;
             if (i + 1 < arguments.size() && arguments[i + 1].rfind("--", 0) != 0) folder = arguments[++i];
@@ -119,6 +128,7 @@ HostOptions ParseHostOptions(const std::vector<std::string>& arguments,
             throw std::invalid_argument("unknown argument " + a);
         }
     }
+    CheckMqttOptions(options.Mqtt);
     options.PluginFolder = folder ? *folder : DefaultDataFolder(environment);
     if (options.PluginFolder.empty() && !options.Help)
         throw std::invalid_argument("no folder given and neither XDG_DATA_HOME nor HOME is set");

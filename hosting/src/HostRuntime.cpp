@@ -113,14 +113,39 @@ void HostRuntime::Start(ui::UiHost& ui, UiThread& uiThread) {
     m_plugins->Start(platform, m_options.Monitor);
     ReportHardwareProblem();
     WatchConfigFile();
+    StartOutlets();
 }
 
 void HostRuntime::WatchConfigFile() {
     const auto look = [this] {
         if (auto note = m_configWatch.Check()) m_log.AddNote(*note);
+        // Every outlet hears of it, whoever wrote it (the lircd clients' SIGHUP, discovery).
+        if (m_configWatch.TakeChange())
+            m_bus.Publish(NoteEntry(BusKind::ConfigChanged, kConfigFileName + std::string(" changed")));
     };
     look();
     m_configWatchTimer = m_ui->StartTimer(ConfigFileWatch::kIntervalMs, look);
+}
+
+void HostRuntime::AddOutlet(OutletMaker maker) {
+    if (maker) m_outletMakers.push_back(std::move(maker));
+}
+
+void HostRuntime::StartOutlets() {
+    // An outlet's notes come from its own threads: the log takes them on the UI thread, or at
+    // once when that thread takes no more work (the host is stopping and waits for the outlet).
+    UiThread* uiThread = m_uiThread;
+    auto note = [this, uiThread](const std::string& text) {
+        if (!uiThread->Post([this, text] { m_log.AddNote(text); })) m_log.AddNote(text);
+    };
+    for (const OutletMaker& make : m_outletMakers) {
+        try {
+            if (auto outlet = make(OutletPlace{m_bus, *m_commands, note}))
+                m_outlets.push_back(std::move(outlet));
+        } catch (const std::exception& e) {
+            m_log.AddNote(std::string("an outlet did not start: ") + e.what(), LogPriority::Warning);
+        }
+    }
 }
 
 void HostRuntime::ReportHardwareProblem() {
@@ -142,6 +167,8 @@ void HostRuntime::Stop() {
         m_server->Stop();
         m_server.reset();
     }
+    // The newest first; a call one of them still waits for has been answered by the Close.
+    while (!m_outlets.empty()) m_outlets.pop_back();
     if (m_plugins && !m_stopped) {
         // Held keys end first: their timers call into the output plug-in.
         if (m_commands) m_commands->ReleaseAll();

@@ -11,6 +11,7 @@
 
 #include "HostFixture.h"
 #include "KeyPress.h"
+#include "zent/engine/ZentMod.h"
 #include "zent/hosting/EventBus.h"
 #include "zent/hosting/Install.h"
 
@@ -18,8 +19,8 @@ namespace zent::hosting {
 namespace {
 
 using nlohmann::json;
+using fixture::KeyPress;
 using testing::HostThread;
-using testing::KeyPress;
 
 const char* kForm = "application/x-www-form-urlencoded";
 // A Sony code the installed configuration does not hold.
@@ -133,7 +134,7 @@ TEST_F(CommandStream, AHeldKeyCountsItsRepeatsFromNought) {
 
 TEST_F(CommandStream, ACodeThatIsNotStoredIsReportedAsUnknown) {
     StartHost();
-    const auto received = PressUntilHeard(KeyPress(folder.Path(), "SONY&Extra", "SONY", kUnstoredSonyCode),
+    const auto received = PressUntilHeard(KeyPress(folder.Path(), "SONY&Extra", kUnstoredSonyCode),
                                           BusKind::Received);
     ASSERT_EQ(received.size(), 1u);
     const host::ReceivedCommand& command = *received[0].Received;

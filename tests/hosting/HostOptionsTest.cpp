@@ -11,6 +11,7 @@
 
 #include "zent/hosting/DriverChoice.h"
 #include "zent/hosting/HostOptions.h"
+#include "zent/hosting/HostSettingsFile.h"
 
 namespace zent::hosting {
 namespace {
@@ -61,6 +62,43 @@ TEST(HostOptions, RefusesWhatItDoesNotKnow) {
                                                {"--ui-timeout", "0"}, {"--ui-timeout", "x"}})
         EXPECT_THROW(ParseHostOptions(line, kHome), std::invalid_argument) << line[0];
     EXPECT_THROW(ParseHostOptions({}, {}), std::invalid_argument);  // no HOME, no folder
+}
+
+TEST(HostOptions, LircdSocketIsOffUnlessAskedForAndListensOnLoopbackOnly) {
+    const HostOptions plain = ParseHostOptions({}, kHome);
+    EXPECT_FALSE(plain.Lircd.Enabled());
+    EXPECT_EQ(plain.Lircd.SocketMode, 0660u);
+    const HostOptions options = ParseHostOptions(
+        {"--lircd", "/run/lirc/lircd", "--lircd-mode", "0666", "--lircd-listen", "127.0.0.1:8765",
+         "--lircd-simulate", "--headless"},
+        kHome);
+    EXPECT_EQ(options.Lircd.SocketPath, "/run/lirc/lircd");
+    EXPECT_EQ(options.Lircd.SocketMode, 0666u);
+    ASSERT_TRUE(options.Lircd.Listen);
+    EXPECT_EQ(options.Lircd.Listen->Port, 8765);
+    EXPECT_TRUE(options.Lircd.Simulate);
+    EXPECT_TRUE(options.Headless);
+    EXPECT_EQ(ParseHostOptions({"--lircd-listen", "[::1]:8765"}, kHome).Lircd.Listen->Host, "::1");
+    for (const std::vector<std::string>& line : std::vector<std::vector<std::string>>{
+             {"--lircd"}, {"--lircd", ""}, {"--lircd-mode", "660x"}, {"--lircd-mode", "0989"},
+             {"--lircd-mode", "12345"}, {"--lircd-listen", "0.0.0.0:8765"},
+             {"--lircd-listen", "192.168.1.2:8765"}, {"--lircd-listen", "8765"}})
+        EXPECT_THROW(ParseHostOptions(line, kHome), std::invalid_argument) << line.back();
+}
+
+TEST(HostOptions, TheSettingsFileTurnsTheLircdSocketOn) {
+    fixture::TempFolder folder;
+    std::ofstream(folder.Path() / "host.conf")
+        << "lircd=/run/zent/lircd\nlircd-mode=0600\nlircd-simulate=true\n";
+    const HostOptions options = ParseHostCommandLine({"--plugins", folder.Path().string()}, kHome);
+    EXPECT_EQ(options.Lircd.SocketPath, "/run/zent/lircd");
+    EXPECT_EQ(options.Lircd.SocketMode, 0600u);
+    EXPECT_TRUE(options.Lircd.Simulate);
+    // The command line wins over the file.
+    EXPECT_FALSE(ParseHostCommandLine({"--plugins", folder.Path().string(), "--lircd-simulate=false"}, kHome)
+                     .Lircd.Simulate);
+    std::ofstream(folder.Path() / "host.conf") << "lircd-listen=0.0.0.0:8765\n";
+    EXPECT_THROW(ParseHostCommandLine({"--plugins", folder.Path().string()}, kHome), std::invalid_argument);
 }
 
 TEST(HostOptions, PortMapIsOptional) {
@@ -117,6 +155,19 @@ TEST(DriverChoice, RefusesWhatCannotBeServedSayingWhy) {
             EXPECT_NE(std::string(e.what()).find(c.Says), std::string::npos) << c.Choice << ": " << e.what();
         }
     }
+}
+
+TEST(HostOptions, MqttIsOffUnlessABrokerIsNamed) {
+    EXPECT_TRUE(ParseHostOptions({}, kHome).Mqtt.Url.empty());
+    const HostOptions options = ParseHostOptions(
+        {"--mqtt", "mqtt://127.0.0.1:1883", "--mqtt-node", "room-a", "--no-discovery", "--headless"}, kHome);
+    EXPECT_EQ(options.Mqtt.Url, "mqtt://127.0.0.1:1883");
+    EXPECT_EQ(options.Mqtt.Node, "room-a");
+    EXPECT_FALSE(options.Mqtt.Discovery);
+    EXPECT_TRUE(options.Headless);
+    EXPECT_TRUE(ParseHostOptions({"--mqtt=mqtt://h", "--no-discovery=false"}, kHome).Mqtt.Discovery);
+    EXPECT_THROW(ParseHostOptions({"--no-discovery"}, kHome), std::invalid_argument);
+    EXPECT_THROW(ParseHostOptions({"--mqtt"}, kHome), std::invalid_argument);
 }
 
 }  // namespace

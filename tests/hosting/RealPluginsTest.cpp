@@ -29,8 +29,8 @@ namespace zent::hosting {
 namespace {
 
 using nlohmann::json;
+using fixture::KeyPress;
 using testing::HostThread;
-using testing::KeyPress;
 
 const char* kForm = "application/x-www-form-urlencoded";
 

@@ -26,16 +26,21 @@ void SampleEdges(const EdgeTrace& trace, double startMicros, double periodMicros
 
 std::vector<driver::CarrierSpan> MarksOf(const EdgeTrace& trace, std::int64_t from) {
     std::vector<driver::CarrierSpan> marks;
-    std::optional<std::int64_t> onSince;
-    if (trace.CarrierBefore) onSince = from;
+    // A flag and a value rather than an optional: GCC 12 at -O3 takes the optional's value
+    // for one that may be read uninitialised.
+    bool on = trace.CarrierBefore;
+    std::int64_t onSince = from;
     for (const LineEdge& edge : trace.Edges) {
-        if (edge.Carrier && !onSince) onSince = edge.Micros;
-        if (!edge.Carrier && onSince) {
-            if (edge.Micros > *onSince) marks.push_back({*onSince, edge.Micros});
-            onSince.reset();
+        if (edge.Carrier && !on) {
+            on = true;
+            onSince = edge.Micros;
+        }
+        if (!edge.Carrier && on) {
+            if (edge.Micros > onSince) marks.push_back({onSince, edge.Micros});
+            on = false;
         }
     }
-    if (onSince) marks.push_back({*onSince, driver::kOpenMarkEnd});
+    if (on) marks.push_back({onSince, driver::kOpenMarkEnd});
     return marks;
 }
 

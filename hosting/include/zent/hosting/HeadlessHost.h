@@ -3,8 +3,10 @@
 #pragma once
 
 #include <iosfwd>
+#include <vector>
 
 #include "zent/hosting/HostOptions.h"
+#include "zent/hosting/HostOutlet.h"
 
 namespace zent::hosting {
 
@@ -15,7 +17,8 @@ struct ConsoleStream {
 };
 
 // The program's exit status: 0 after a clean stop, 2 for a choice it cannot serve (driver,
-// token file), 1 when the host could not start otherwise.
-int RunHeadlessHost(const HostOptions& options, ConsoleStream out, ConsoleStream err);
+// token file), 1 when the host could not start otherwise. The outlets are made once it runs.
+int RunHeadlessHost(const HostOptions& options, ConsoleStream out, ConsoleStream err,
+                    const std::vector<OutletMaker>& outlets = {});
 
 }  // namespace zent::hosting

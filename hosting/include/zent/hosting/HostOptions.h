@@ -3,6 +3,8 @@
 //             [--port-map FILE] [--headless] [--token-file FILE] [--no-monitor] [--ui-timeout MS]
 //             [--log-capacity N] [--bus-history N] [--hold-max-count N] [--hold-max-ms MS]
 //             [--hold-max-keys N]
+//             [--lircd PATH] [--lircd-mode MODE] [--lircd-listen ADDR:PORT] [--lircd-simulate]
+//             [--mqtt URL ...] (the MQTT options: MqttHostOptions.h)
 //   zent-host --init [DIR]
 // Every option but --plugins, --init and --help may also be written "--name=value" (a switch
 // takes true or false), which is how the settings file DIR/host.conf gives them.
@@ -15,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "zent/hosting/LircdOptions.h"
+#include "zent/hosting/MqttHostOptions.h"
 #include "zent/hosting/WebSecurity.h"
 
 namespace zent::hosting {
@@ -42,6 +46,8 @@ struct HostOptions {
     std::size_t EventsListeners = 128;
     std::size_t EventsQueue = 1024;
     int EventsHeartbeatMs = 15'000;
+    LircdOptions Lircd;                   // the lircd-compatible socket, off by default
+    MqttHostOptions Mqtt;                 // off unless --mqtt names a broker
     bool Init = false;                    // --init: install into PluginFolder and exit
     bool Help = false;
 };

@@ -21,6 +21,7 @@
 #include "zent/hosting/EventLog.h"
 #include "zent/hosting/HostActions.h"
 #include "zent/hosting/HostOptions.h"
+#include "zent/hosting/HostOutlet.h"
 
 namespace zent::ui { class UiHost; }
 
@@ -46,10 +47,14 @@ public:
     HostActionTable& Actions() { return m_actions; }
     sim::SimKavrin* Sim() { return m_driver.Sim; }
 
-    // Binds the web server and loads the plug-ins. Throws std::runtime_error when the server
-    // cannot listen (nothing is loaded then).
+    // An outlet to make once the host has started (the lircd socket, ...); before Start. An
+    // empty maker is left out.
+    void AddOutlet(OutletMaker maker);
+
+    // Binds the web server, loads the plug-ins and makes the outlets. Throws std::runtime_error
+    // when the server cannot listen (nothing is loaded then).
     void Start(ui::UiHost& ui, UiThread& uiThread);
-    // Refuses new web requests, stops the server, ends the plug-ins. Idempotent.
+    // Refuses new web requests, stops the server and the outlets, ends the plug-ins. Idempotent.
     void Stop();
 
     PluginHost& Plugins();
@@ -63,6 +68,7 @@ public:
 private:
     void ReportHardwareProblem();
     void WatchConfigFile();
+    void StartOutlets();
 
     HostOptions m_options;
     DataFolderLock m_folderLock;
@@ -79,6 +85,8 @@ private:
     std::unique_ptr<PluginHost> m_plugins;
     std::unique_ptr<HostCommandService> m_commands;
     std::unique_ptr<WebServer> m_server;
+    std::vector<OutletMaker> m_outletMakers;
+    std::vector<std::unique_ptr<HostOutlet>> m_outlets;
     bool m_stopped = false;
 };
 

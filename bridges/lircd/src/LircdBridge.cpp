@@ -1,0 +1,117 @@
+#include "zent/bridges/lircd/LircdBridge.h"
+
+#include <algorithm>
+#include <system_error>
+#include <utility>
+
+#include "zent/bridges/lircd/LircdText.h"
+
+namespace zent::bridges::lircd {
+
+LircdBridge::LircdBridge(LircdSettings settings, hosting::EventBus& bus,
+                         hosting::CommandService& service)
+    : m_settings(std::move(settings)),
+      m_bus(bus),
+      m_commands(service, m_settings.AllowSimulate),
+      m_connection(m_settings.Endpoints, *this, [this](const std::string& note) { Publish(note); }) {}
+
+LircdBridge::~LircdBridge() { Stop(); }
+
+bool LircdBridge::Start() {
+    if (m_callThread.joinable()) return true;
+    try {
+        m_stopping = false;
+        m_callThread = std::thread([this] { RunCalls(); });
+    } catch (const std::system_error& error) {
+        Publish(std::string("lircd: no thread for the calls: ") + error.what());
+        return false;
+    }
+    m_subscription = m_bus.Subscribe(kBusQueueEntries, m_connection.WakeFunction());
+    if (m_connection.Start()) return true;
+    Stop();
+    return false;
+}
+
+void LircdBridge::Stop() {
+    m_connection.Stop();
+    m_subscription.reset();
+    {
+        std::lock_guard lock(m_callMutex);
+        m_stopping = true;
+        m_calls.clear();
+    }
+    m_callReady.notify_all();
+    if (m_callThread.joinable()) m_callThread.join();
+}
+
+void LircdBridge::Publish(const std::string& note) {
+    hosting::BusEntry entry;
+    entry.Kind = hosting::BusKind::HostNote;
+    entry.Value = note;
+    m_bus.Publish(std::move(entry));
+}
+
+void LircdBridge::LineReceived(LircdClientId client, std::string text) {
+    LircdLine line = ParseLircdLine(text);
+    if (line.Verb == LircdVerb::Blank) {
+        m_connection.Answer(client, {});
+        return;
+    }
+    {
+        std::lock_guard lock(m_callMutex);
+        if (m_calls.size() < kMaxWaitingCalls) {
+            m_calls.push_back({client, std::move(line)});
+            m_callReady.notify_one();
+            return;
+        }
+    }
+    m_connection.Answer(client, FrameError(line.Echo, "busy: too many commands are waiting"));
+}
+
+void LircdBridge::ClientClosed(LircdClientId client) {
+    // Nobody reads the answer to a command that has not started yet.
+    std::lock_guard lock(m_callMutex);
+    std::erase_if(m_calls, [client](const Call& call) { return call.Client == client; });
+}
+
+void LircdBridge::Woken() {
+    if (!m_subscription) return;
+    if (const auto missed = m_subscription->TakeMissed())
+        Publish("lircd: " + std::to_string(missed) + " bus entries came faster than the "
+                "socket could pass them on and were not broadcast");
+    for (const hosting::BusEntry& entry : m_subscription->Take()) {
+        if (entry.Kind == hosting::BusKind::ConfigChanged) {
+            m_connection.SendToAll(SighupNotice());
+            continue;
+        }
+        if (entry.Kind != hosting::BusKind::Received || !entry.Received || !entry.Received->Known)
+            continue;
+        if (entry.Echo && !m_settings.BroadcastEchoes) continue;
+        const host::ReceivedCommand& received = *entry.Received;
+        m_connection.SendToAll(BroadcastLine(CodeValue(received.Code), received.Repeat,
+                                             received.Command, received.Protocol));
+    }
+}
+
+void LircdBridge::RunCalls() {
+    while (true) {
+        Call call;
+        {
+            std::unique_lock lock(m_callMutex);
+            m_callReady.wait(lock, [this] { return m_stopping || !m_calls.empty(); });
+            if (m_stopping) return;
+            call = std::move(m_calls.front());
+            m_calls.pop_front();
+        }
+        CommandAnswer answer;
+        try {
+            answer = m_commands.Run(call.Line);
+        } catch (const std::exception& error) {
+            answer.Reply = FrameError(call.Line.Echo, std::string("internal error: ") + error.what());
+        }
+        if (answer.Broadcast) m_connection.SendToAll(*answer.Broadcast);
+        m_connection.Answer(call.Client, std::move(answer.Reply));
+    }
+}
+
+}  // namespace zent::bridges::lircd

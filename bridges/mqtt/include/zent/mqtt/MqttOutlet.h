@@ -1,0 +1,11 @@
+// The MQTT bridge as one of the host's outlets.
+#pragma once
+
+#include "zent/hosting/HostOutlet.h"
+#include "zent/mqtt/MqttSettings.h"
+
+namespace zent::mqtt {
+
+hosting::OutletMaker MqttOutletMaker(MqttSettings settings);
+
+}  // namespace zent::mqtt
