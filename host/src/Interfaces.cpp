@@ -16,5 +16,6 @@ IOutputEventSink::~IOutputEventSink() = default;
 PluginControl::~PluginControl() = default;
 IReceivedCommandSink::~IReceivedCommandSink() = default;
 ICommandCalls::~ICommandCalls() = default;
+ILearnCalls::~ILearnCalls() = default;
 
 }  // namespace zent::host

@@ -27,10 +27,6 @@ PageResult JsonPage(int status, const json& body) {
 
 void Answer(Response& response, int status, const json& body) { Send(response, JsonPage(status, body)); }
 
-std::string Param(const Request& request, const char* name) {
-    return request.has_param(name) ? request.get_param_value(name) : std::string();
-}
-
 // A whole number parameter, fallback when absent; nullopt when it is not a number.
 std::optional<int> NumberParam(const Request& request, const char* name, int fallback) {
     if (!request.has_param(name)) return fallback;

@@ -7,29 +7,22 @@
 
 #include "PluginErrors.h"
 #include "WebRouting.h"
+#include "zent/events/EventListRow.h"
+#include "zent/host/CommandStream.h"
 #include "zent/host/IHalvaneInputPLugin.h"
+#include "zent/host/PluginEntry.h"
 #include "zent/hosting/ConfigFileWatch.h"
 #include "zent/hosting/EditorAnswers.h"
 #include "zent/hosting/EventLog.h"
 #include "zent/hosting/HostActions.h"
 #include "zent/hosting/PluginHost.h"
+#include "zent/ui/ListView.h"
+#include "zent/ui/UserControl.h"
 
 namespace zent::hosting::web {
 namespace {
 
 using nlohmann::json;
-
-std::string Param(const Request& request, const char* name) {
-    return request.has_param(name) ? request.get_param_value(name) : std::string();
-}
-
-PageResult JsonResult(int status, const json& body) {
-    PageResult page;
-    page.Status = status;
-    page.ContentType = "application/json";
-    page.Body = body.dump(-1, ' ', false, json::error_handler_t::replace);
-    return page;
-}
 
 PageResult BadRequest(const std::string& text) { return JsonResult(400, {{"error", text}}); }
 
@@ -69,6 +62,13 @@ json ReceiveJson(const PluginSlot& slot) {
             {"notStored", c->NotStored}, {"zone", c->Zone}};
 }
 
+// The output control sends through the Zonbo interface: a zone may be chosen.
+bool OutputZonboEnabled(PluginHost& plugins) {
+    const PluginSlot& slot = plugins.OutputSlot();
+    host::ICommandCalls* commands = slot.Control ? slot.Control->Commands() : nullptr;
+    return commands != nullptr && commands->ZonboEnabled();
+}
+
 std::optional<bool> WhichPlugin(const std::string& text) {
     if (text == "input") return true;
     if (text == "output") return false;
@@ -92,12 +92,13 @@ PageResult ChangeActions(HostActionTable& table, const Request& request) {
 
 // Runs on the UI thread: the answer is queued just before the editor opens and never left
 // behind for a later dialog.
-PageResult AddEvent(HostServices services, bool input, std::string id, EditorAnswer answer) {
+PageResult EditEvent(HostServices services, bool input, EventMember member, std::string id,
+                     EditorAnswer answer) {
     host::HalvaneEvent event;
     event.EventID = std::move(id);
     const std::uint64_t before = services.Log.LastSequence();
     services.Answers.Queue(std::move(answer));
-    const auto result = services.Plugins.RunEventMember(input, EventMember::Add, event);
+    const auto result = services.Plugins.RunEventMember(input, member, event);
     const bool editorShown = services.Answers.Pending() == 0;
     services.Answers.Clear();
     if (!result) return JsonResult(503, {{"error", "that plug-in is not running"}});
@@ -108,10 +109,32 @@ PageResult AddEvent(HostServices services, bool input, std::string id, EditorAns
                          {"value", host::VariantText(event.EventValue)}});
 }
 
+// The panel's table of event mappings, by its control name.
+constexpr const char* kEventTableName = "ListView1";
+
+// The events as the plug-in's panel table shows them: name, description, command, enabled
+// and zone beside each ID.
+json EventRowsJson(ui::UserControl* panel) {
+    json rows = json::array();
+    auto* table = panel != nullptr ? dynamic_cast<ui::ListView*>(panel->FindControl(kEventTableName)) : nullptr;
+    if (table == nullptr) return rows;
+    for (int i = 1; i <= table->ItemCount(); ++i) {
+        const ui::ListItem& row = table->Item(i);
+        rows.push_back({{"id", row.SubItem(events::kEventIDSubItem)},
+                        {"name", row.Text()},
+                        {"description", row.SubItem(1)},
+                        {"command", row.SubItem(2)},
+                        {"enabled", row.SubItem(3) == events::BooleanWord(true)},
+                        {"zone", row.SubItem(4)}});
+    }
+    return rows;
+}
+
 PageResult EventIds(HostServices services, bool input) {
     const auto ids = services.Plugins.EventIds(input);
     if (!ids) return JsonResult(503, {{"error", "that plug-in is not running"}});
-    return JsonResult(200, {{"ids", *ids}});
+    ui::UserControl* panel = input ? services.Plugins.InputPanel() : services.Plugins.OutputPanel();
+    return JsonResult(200, {{"ids", *ids}, {"rows", EventRowsJson(panel)}});
 }
 
 // A deleted event takes the host actions that name it along: they could fire nothing any more.
@@ -135,19 +158,6 @@ PageResult DeleteEvent(HostServices services, bool input, std::string id) {
     return MemberAnswer(services.Log, before, *result, {{"removedActions", removed}});
 }
 
-template <class Work>
-void OnUi(Router& server, const char* path, bool post, const RouteContext& context,
-          Work work) {
-    auto handler = [context, work](const Request& request, Response& response) {
-        std::optional<PageResult> refused;
-        auto call = work(context.Services, request, refused);
-        if (refused) return Send(response, *refused);
-        AnswerFromUiThread(context, response, std::move(call));
-    };
-    if (post) server.Post(path, handler);
-    else server.Get(path, handler);
-}
-
 }  // namespace
 
 void AddHostRoutes(Router& server, const RouteContext& context) {
@@ -159,15 +169,15 @@ void AddHostRoutes(Router& server, const RouteContext& context) {
         Send(response, ChangeActions(table, request));
     });
 
-    using Call = std::function<PageResult()>;
     OnUi(server, "/host/status", false, context,
-         [](HostServices services, const Request&, std::optional<PageResult>&) -> Call {
+         [](HostServices services, const Request&, std::optional<PageResult>&) -> UiCall {
              return [services]() mutable {
                  auto* input = services.Plugins.Input();
                  json status{{"input", SlotJson(services.Plugins.InputSlot())},
                              {"output", SlotJson(services.Plugins.OutputSlot())},
                              {"monitoring", input != nullptr && input->InputMonitoring()},
-                             {"receive", ReceiveJson(services.Plugins.InputSlot())}};
+                             {"receive", ReceiveJson(services.Plugins.InputSlot())},
+                             {"zonbo", OutputZonboEnabled(services.Plugins)}};
                  if (services.Config != nullptr)
                      status["configuration"] = {{"file", services.Config->File().string()},
                                                 {"present", services.Config->Present()}};
@@ -176,32 +186,38 @@ void AddHostRoutes(Router& server, const RouteContext& context) {
          });
     OnUi(server, "/host/events", false, context,
          [](HostServices services, const Request& request,
-            std::optional<PageResult>& refused) -> Call {
+            std::optional<PageResult>& refused) -> UiCall {
              const auto input = WhichPlugin(Param(request, "plugin"));
              if (!input) refused = BadRequest("\"plugin\" must be input or output");
              const bool isInput = input.value_or(true);
              return [services, isInput] { return EventIds(services, isInput); };
          });
-    OnUi(server, "/host/events", true, context,
-         [](HostServices services, const Request& request,
-            std::optional<PageResult>& refused) -> Call {
-             const auto input = WhichPlugin(Param(request, "plugin"));
-             const std::string id = Param(request, "id");
-             EditorAnswer answer{Param(request, "name"), Param(request, "description"),
-                                 Param(request, "protocol"), Param(request, "command"), 0,
-                                 Param(request, "enabled") != "0"};
-             const std::string zone = Param(request, "zone");
-             if (!input) refused = BadRequest("\"plugin\" must be input or output");
-             else if (id.empty() || answer.Name.empty()) refused = BadRequest("\"id\" and \"name\" are needed");
-             else if (!zone.empty() && (zone.size() != 1 || zone[0] < '0' || zone[0] > '8'))
-                 refused = BadRequest("\"zone\" must be a number from 0 to 8");
-             if (!zone.empty()) answer.Zone = zone[0] - '0';
-             const bool isInput = input.value_or(true);
-             return [services, isInput, id, answer] { return AddEvent(services, isInput, id, answer); };
-         });
+    // Adding and changing: the plug-in's own editor, filled in by the host.
+    for (const auto& [path, member] : {std::pair{"/host/events", EventMember::Add},
+                                       std::pair{"/host/events/change", EventMember::Modify}}) {
+        OnUi(server, path, true, context,
+             [member](HostServices services, const Request& request,
+                      std::optional<PageResult>& refused) -> UiCall {
+                 const auto input = WhichPlugin(Param(request, "plugin"));
+                 const std::string id = Param(request, "id");
+                 EditorAnswer answer{Param(request, "name"), Param(request, "description"),
+                                     Param(request, "protocol"), Param(request, "command"), 0,
+                                     Param(request, "enabled") != "0"};
+                 const std::string zone = Param(request, "zone");
+                 if (!input) refused = BadRequest("\"plugin\" must be input or output");
+                 else if (id.empty() || answer.Name.empty()) refused = BadRequest("\"id\" and \"name\" are needed");
+                 else if (!zone.empty() && (zone.size() != 1 || zone[0] < '0' || zone[0] > '8'))
+                     refused = BadRequest("\"zone\" must be a number from 0 to 8");
+                 if (!zone.empty()) answer.Zone = zone[0] - '0';
+                 const bool isInput = input.value_or(true);
+                 return [services, isInput, member, id, answer] {
+                     return EditEvent(services, isInput, member, id, answer);
+                 };
+             });
+    }
     OnUi(server, "/host/events/delete", true, context,
          [](HostServices services, const Request& request,
-            std::optional<PageResult>& refused) -> Call {
+            std::optional<PageResult>& refused) -> UiCall {
              const auto input = WhichPlugin(Param(request, "plugin"));
              const std::string id = Param(request, "id");
              if (!input || id.empty()) refused = BadRequest("\"plugin\" and \"id\" are needed");
@@ -210,7 +226,7 @@ void AddHostRoutes(Router& server, const RouteContext& context) {
          });
     OnUi(server, "/host/fire", true, context,
          [](HostServices services, const Request& request,
-            std::optional<PageResult>& refused) -> Call {
+            std::optional<PageResult>& refused) -> UiCall {
              const std::string id = Param(request, "id");
              if (id.empty()) refused = BadRequest("\"id\" is needed");
              return [services, id]() mutable {

@@ -7,6 +7,7 @@
 #include "zent/linux/LinuxKavrin.h"
 #include "zent/hosting/BusEntries.h"
 #include "zent/hosting/HostCommandService.h"
+#include "zent/hosting/Install.h"
 #include "zent/hosting/PluginHost.h"
 #include "zent/hosting/UiThread.h"
 #include "zent/hosting/WebServer.h"
@@ -84,6 +85,7 @@ void HostRuntime::Start(ui::UiHost& ui, UiThread& uiThread) {
     web.Listen = m_options.Listen;
     web.Token = m_token;
     web.UiTimeout = std::chrono::milliseconds(m_options.UiTimeoutMs);
+    web.PageFolder = m_options.PluginFolder / kPageFolderName;
     web.MostListeners = m_options.EventsListeners;
     web.ListenerQueue = m_options.EventsQueue;
     web.Heartbeat = std::chrono::milliseconds(m_options.EventsHeartbeatMs);

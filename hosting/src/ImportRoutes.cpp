@@ -20,18 +20,6 @@ struct ImportCall {
     formats::ImportRequest Request;
 };
 
-PageResult Json(int status, const json& body) {
-    PageResult page;
-    page.Status = status;
-    page.ContentType = "application/json";
-    page.Body = body.dump(-1, ' ', false, json::error_handler_t::replace);
-    return page;
-}
-
-std::string Param(const Request& request, const char* name) {
-    return request.has_param(name) ? request.get_param_value(name) : std::string();
-}
-
 // The call the request asks for, or why it is a bad one.
 std::optional<ImportCall> ReadCall(const Request& request, std::string& why) {
     ImportCall call;
@@ -62,7 +50,7 @@ PageResult Import(const std::filesystem::path& folder, const ImportCall& call) {
     try {
         mod.LoadConfig();
         if (engine::FindAfter("[General]", mod.ConfigText, 1) == 0)
-            return Json(500, {{"error", "tovrel.cfg has no [General] section"}});
+            return JsonResult(500, {{"error", "tovrel.cfg has no [General] section"}});
         mod.ReadGeneralSettings();
         const formats::ImportReport report = formats::RunImport(mod, {{"posted", call.Text}}, call.Request);
         json written = json::array();
@@ -71,12 +59,12 @@ PageResult Import(const std::filesystem::path& folder, const ImportCall& call) {
             if (call.Request.DryRun) entry["text"] = out.SectionText;
             written.push_back(entry);
         }
-        return Json(report.Refusals.empty() ? 200 : 422, {{"written", written},
+        return JsonResult(report.Refusals.empty() ? 200 : 422, {{"written", written},
                                                           {"refused", report.Refusals},
                                                           {"saved", report.Saved},
                                                           {"dryRun", call.Request.DryRun}});
     } catch (const engine::ZentError& e) {
-        return Json(500, {{"error", "tovrel.cfg: " + e.Description}});
+        return JsonResult(500, {{"error", "tovrel.cfg: " + e.Description}});
     }
 }
 
@@ -86,7 +74,7 @@ void AddImportRoutes(Router& server, const RouteContext& context) {
     server.Post("/host/import", [context](const Request& request, Response& response) {
         std::string why;
         const std::optional<ImportCall> call = ReadCall(request, why);
-        if (!call) return Send(response, Json(400, {{"error", why}}));
+        if (!call) return Send(response, JsonResult(400, {{"error", why}}));
         const std::filesystem::path folder = context.Services.DataFolder;
         AnswerFromUiThread(context, response, [folder, call = *call] { return Import(folder, call); });
     });

@@ -9,16 +9,28 @@ namespace zent::hosting {
 namespace fs = std::filesystem;
 namespace {
 
-void ReplaceProgramFile(const fs::path& source, const fs::path& folder, InstallReport& report) {
+void ReplaceFile(const fs::path& source, const fs::path& folder, InstallReport& report, bool program) {
     const fs::path target = folder / source.filename();
     try {
         WriteFileAtomically(target, ReadWholeFile(source));
-        fs::permissions(target, fs::perms::owner_exec | fs::perms::group_exec |
-                                    fs::perms::others_exec, fs::perm_options::add);
+        if (program)
+            fs::permissions(target, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                            fs::perm_options::add);
         report.Lines.push_back("installed " + target.string());
     } catch (const std::exception& e) {
         report.Problems.push_back(e.what());
     }
+}
+
+void InstallPage(const fs::path& from, const fs::path& to, InstallReport& report) {
+    std::error_code error;
+    if (!fs::is_directory(from, error)) return;
+    fs::create_directories(to, error);
+    if (!fs::is_directory(to, error)) {
+        report.Problems.push_back("cannot make the folder " + to.string());
+        return;
+    }
+    for (const char* name : kPageFiles) ReplaceFile(from / name, to, report, false);
 }
 
 void CreateDataFile(const fs::path& source, const fs::path& folder, InstallReport& report) {
@@ -64,7 +76,8 @@ InstallReport InstallInto(const fs::path& folder, const InstallSources& sources)
         report.Problems.push_back("cannot make the folder " + folder.string());
         return report;
     }
-    for (const fs::path& file : sources.ProgramFiles) ReplaceProgramFile(file, folder, report);
+    for (const fs::path& file : sources.ProgramFiles) ReplaceFile(file, folder, report, true);
+    InstallPage(sources.DataFolder / kPageFolderName, folder / kPageFolderName, report);
     const fs::path config = sources.DataFolder / "tovrel.cfg";
     if (fs::exists(config, error)) CreateDataFile(config, folder, report);
     else report.Problems.push_back("no default configuration " + config.string());

@@ -66,7 +66,7 @@ MHD_Result Queue(MHD_Connection* connection, const web::Response& answer, bool c
 
 MHD_Result Refuse(Exchange& exchange, MHD_Connection* connection, int status, const std::string& reason) {
     web::Response answer;
-    web::Send(answer, web::ErrorPage(status, "Request refused", reason));
+    web::Send(answer, status == 401 ? web::TokenPromptPage(reason) : web::ErrorPage(status, "Request refused", reason));
     if (status == 401) answer.set_header("WWW-Authenticate", "Bearer");
     exchange.answered = true;
     return Queue(connection, answer, true);
@@ -239,7 +239,7 @@ void WebServer::Start() {
     const web::BoundSocket socket = web::ListenOn(listen);
     m_port = socket.Port;
     auto serving = std::make_unique<Serving>(RequestGuard(ServerHostNames(listen), m_port, m_options.Token));
-    const web::RouteContext context{m_services, m_options.UiTimeout};
+    const web::RouteContext context{m_services, m_options.UiTimeout, m_options.PageFolder};
     web::AddPageRoutes(serving->router, context);
     web::AddLogRoutes(serving->router, context);
     web::AddHostRoutes(serving->router, context);
@@ -247,6 +247,8 @@ void WebServer::Start() {
     web::AddAboutRoutes(serving->router, context);
     web::AddImportRoutes(serving->router, context);
     web::AddCommandRoutes(serving->router, context);
+    web::AddLearnRoutes(serving->router, context);
+    web::AddAppRoutes(serving->router, context);
     if (m_services.Bus != nullptr)
         serving->stream = std::make_unique<web::LiveStream>(*m_services.Bus, m_options.MostListeners,
                                                             m_options.ListenerQueue);

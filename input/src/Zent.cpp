@@ -38,7 +38,10 @@ Zent::Zent(ZentSetup setup)
       m_EventCollection(m_data, m_collectionEvents, events::Deliverable::InputZent, m_clock),
       m_commandReport(setup.Received),
       m_monitor(m_engine, m_panel->ListView1,
-                [this](host::HalvaneEvent& event) { m_events.TriggerInputEvent(event); }) {
+                [this](host::HalvaneEvent& event) { m_events.TriggerInputEvent(event); }),
+      m_learning(m_engine, m_panel->LearnTimer, [this] { m_panel->Timer1.SetEnabled(false); },
+                 [this] { ResumeMonitorAfterLearning(); }) {
+
     m_monitor.SetReport([this](const std::string& bits, std::int16_t family,
                                const ReceivedCommand* found) {
         m_commandReport.Decoded(bits, family, found);
@@ -52,7 +55,10 @@ Zent::Zent(ZentSetup setup)
 
 Zent::~Zent() {
     // No tick may run into a control that is going.
-    Quietly([this] { m_panel->Timer1.SetEnabled(false); });
+    Quietly([this] {
+        m_panel->Timer1.SetEnabled(false);
+        m_panel->LearnTimer.SetEnabled(false);
+    });
 }
 
 std::string Zent::InputIconFileName() { return plugin::FileInFolder(m_folder, kIconFile); }
@@ -97,7 +103,8 @@ std::int32_t Zent::InputStartMonitoring() {
     Quietly([this] {
         RefreshStatusLabels();
         m_engine.Driver().RTS(driver::kOn);
-        m_panel->Timer1.SetEnabled(true);
+        // A learn in progress has the receiver; the monitor starts when it ends.
+        m_panel->Timer1.SetEnabled(!m_learning.Listening());
     });
     return 1;
 }

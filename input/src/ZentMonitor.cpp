@@ -8,6 +8,7 @@ namespace zent::input {
 
 void Zent::Timer1_Timer() {
     m_panel->Timer1.SetEnabled(false);
+    if (m_learning.Listening()) return;  // resumed when the learn ends
     try {
         m_monitor.Tick();
     } catch (...) {
@@ -18,6 +19,7 @@ void Zent::Timer1_Timer() {
 }
 
 void Zent::ShowRemoteManager() {
+    m_learning.CancelLearn();
     m_panel->Timer1.SetEnabled(false);
     m_engine.PluginMode = 1;
     // The window works on the copy: it starts from what the file holds now.
@@ -52,6 +54,11 @@ void Zent::SetMonitorLinesAfterConfiguring() {
         driver.TXD(driver::kOff);
         driver.DTR(driver::kOn);
     }
+}
+
+void Zent::ResumeMonitorAfterLearning() {
+    SetMonitorLinesAfterConfiguring();
+    m_panel->Timer1.SetEnabled(m_monitoring);
 }
 
 std::int32_t Zent::InputConfigurePlugin() {

@@ -13,6 +13,9 @@ namespace zent::manager {
 
 inline constexpr const char* kRecordedProtocol = "Recorded";
 inline constexpr const char* kTemplateProtocol = "Template";
+// The line an empty protocol holds, so that its section always has a command line.
+inline constexpr const char* kPlaceholderName = "EMPTY";
+inline constexpr const char* kPlaceholderCode = "G10";
 
 inline bool IsRecordedProtocol(const std::string& name) {
     return engine::SameText(name, kRecordedProtocol);
@@ -41,10 +44,13 @@ inline void SelectEntry(ui::ListControl& list, const std::string& text) {
     }
 }
 
+inline std::string SaveFailureText(const std::filesystem::path& file, const std::exception& e) {
+    return "The configuration file " + file.string() + " could not be saved: " + e.what();
+}
+
 inline void TellSaveFailure(ui::UiHost& host, const std::filesystem::path& file,
                             const std::exception& e) {
-    host.MsgBox("The configuration file " + file.string() + " could not be saved: " + e.what(),
-                ui::MsgBoxButtons::OkOnly, ui::MsgBoxIcon::Exclamation);
+    host.MsgBox(SaveFailureText(file, e), ui::MsgBoxButtons::OkOnly, ui::MsgBoxIcon::Exclamation);
 }
 
 // Runs a handler's action; a failure (an overflow of the configuration text, a driver

@@ -14,30 +14,10 @@
 #include "zent/engine/NameRules.h"
 #include "zent/engine/SectionReader.h"
 #include "zent/engine/ZentMod.h"
+#include "zent/manager/CommandStore.h"
 #include "zent/manager/Form1.h"
 
 namespace zent::manager {
-namespace {
-
-// The line an empty protocol holds, so that its section always has a command line.
-constexpr const char* kPlaceholderName = "EMPTY";
-constexpr const char* kPlaceholderCode = "G10";
-
-constexpr const char* kNameRule = "Use only a-z, A-Z,'-','_' characters";
-
-// "G" and bits only: anything else could not be read back as a command line.
-bool IsCodeOfBits(const std::string& code) {
-    return code.size() > 1 && code[0] == 'G' &&
-           std::all_of(code.begin() + 1, code.end(), [](char c) { return c == '0' || c == '1'; });
-}
-
-bool HasCommandNamed(const std::vector<std::string>& names, const std::string& name) {
-    return std::any_of(names.begin(), names.end(),
-                       [&name](const std::string& entry) { return engine::SameText(entry, name); });
-}
-
-}  // namespace
-
 // The handlers of the command library, the protocol editor's menus, the calibration and
 // ProcDelay entries and the test send.
 void Form1::ConnectEditingHandlers() {
@@ -52,24 +32,6 @@ void Form1::ConnectEditingHandlers() {
 }
 
 namespace {
-
-// The refusal both editing actions give for the two protocols without commands of their
-// own; empty for any other.
-std::string ReservedProtocolRefusal(const std::string& protocol) {
-    if (IsTemplateProtocol(protocol)) return "This protocol is read-only.";
-    if (IsRecordedProtocol(protocol)) return "This is a virtual read-only protocol!";
-    return {};
-}
-
-// DeleteCommand for a protocol and command named here, the engine's current names kept.
-bool DeleteNamedCommand(engine::ZentMod& engine, const std::string& protocol, const std::string& name) {
-    const std::string protocolBefore = std::exchange(engine.CurrentProtocol, protocol);
-    const std::string commandBefore = std::exchange(engine.CurrentCommand, name);
-    const bool deleted = engine.DeleteCommand();
-    engine.CurrentProtocol = protocolBefore;
-    engine.CurrentCommand = commandBefore;
-    return deleted;
-}
 
 std::int16_t CommandCountOf(engine::ZentMod& engine, const std::string& protocol) {
     const std::string protocolBefore = std::exchange(engine.CurrentProtocol, protocol);
@@ -112,7 +74,7 @@ bool PutPlaceholderBack(engine::ZentMod& engine, const std::string& protocol) {
 void Form1::SaveCmdButton_Click() {
     std::string code = CodeStr.Text();
     engine::TrimText(code);
-    if (const std::string refusal = StoreRefusal(code); !refusal.empty()) {
+    if (const std::string refusal = StoreRefusal(m_engine, m_engine.CurrentProtocol, code); !refusal.empty()) {
         Host().MsgBox(refusal);
         return;
     }
@@ -133,18 +95,8 @@ void Form1::SaveCmdButton_Click() {
     CodeStr.SetBackColor(ui::kButtonFace);
     IRCommand.SetCaption(LiteralCaption(m_engine.CurrentProtocol + "&" + name));
     ShowStoredCommand(name);
-    RemovePlaceholder(name);
-}
-
-std::string Form1::StoreRefusal(std::string code) const {
-    std::string refusal = ReservedProtocolRefusal(m_engine.CurrentProtocol);
-    if (!refusal.empty()) return refusal;
-    if (!m_engine.ValidationState.Validated)
-        return "The command is not yet validated. Pres again Record button to validate";
-    if (!engine::IsCompleteCode(code) || !IsCodeOfBits(code)) return "The code you want to save is invalid.";
-    if (const auto existing = engine::CommandNamedByCode(m_engine.ConfigText, code))
-        return "This command exist as " + *existing;
-    return {};
+    // After the list was filled, so that it still shows the placeholder.
+    RemovePlaceholder(m_engine, name);
 }
 
 std::string Form1::AskCommandName() {
@@ -153,13 +105,9 @@ std::string Form1::AskCommandName() {
             "Enter the name for the new command.\r\n" + std::string(kNameRule), "Input new command name", "");
         // A blank answer names nothing, like Cancel.
         if (engine::TrimmedView(name).empty()) return {};
-        if (!engine::IsValidName(name)) {
-            Host().MsgBox(kNameRule);
-        } else if (HasCommandNamed(engine::ListCommands(m_engine.ConfigText, m_engine.CurrentProtocol), name)) {
-            Host().MsgBox("This command name is in use for the current protocol.");
-        } else {
-            return name;
-        }
+        const std::string refusal = NameRefusal(m_engine, m_engine.CurrentProtocol, name);
+        if (refusal.empty()) return name;
+        Host().MsgBox(refusal);
     }
 }
 
@@ -167,23 +115,6 @@ void Form1::ShowStoredCommand(const std::string& name) {
     SelectEntry(Protocol, m_engine.CurrentProtocol);
     LoadCommandList();
     SelectEntry(SendCmd, name);
-}
-
-void Form1::RemovePlaceholder(const std::string& storedName) {
-    if (m_engine.CountCommands() < 2) return;
-    // Only the placeholder line itself, never a command the person named "Empty".
-    if (engine::StoredCodeOf(m_engine.ConfigText, m_engine.CurrentProtocol, kPlaceholderName) !=
-        kPlaceholderCode) {
-        return;
-    }
-    // In the text only: the file gets it with the next save, as the list still shows it.
-    m_engine.EditUnsaved([protocol = m_engine.CurrentProtocol](engine::ZentMod& engine) {
-        // Applied again to a fresher text: only while the placeholder is still there.
-        if (engine::StoredCodeOf(engine.ConfigText, protocol, kPlaceholderName) != kPlaceholderCode)
-            return false;
-        return DeleteNamedCommand(engine, protocol, kPlaceholderName);
-    });
-    m_engine.CurrentCommand = storedName;
 }
 
 // --- delete -----------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "zent/engine/DecodeSteps.h"
 #include "zent/engine/ZentMod.h"
 #include "zent/manager/Form1.h"
+#include "zent/manager/RecordingJudge.h"
 
 namespace zent::manager {
 namespace {
@@ -18,11 +19,6 @@ namespace {
 using driver::kOff;
 using driver::kOn;
 
-// A sample lasts about this long at a calibrated ProcDelay; the view shows times with it.
-constexpr int kMicrosPerSample = 55;
-// Silence kept after the last signal byte, and the shortest capture worth analysing.
-constexpr std::size_t kSilenceBytes = 30;
-constexpr std::size_t kShortestBytes = 50;
 // The view controls act only on a recording of at least this many bytes.
 constexpr std::size_t kShortestViewBytes = 60;
 // The waveform: the low level this far above the client area's bottom, the high level this
@@ -37,18 +33,6 @@ constexpr const char* kNothingReceived = "Nothing received";
 
 std::string Decimal(const std::optional<std::int16_t>& value) {
     return value ? std::to_string(*value) : std::string();
-}
-
-bool OnlyZeros(const std::string& buffer) {
-    return std::all_of(buffer.begin(), buffer.end(), [](char c) { return c == '\0'; });
-}
-
-// The capture cut to its signal and 30 bytes of silence (whole when the signal reaches into
-// the last 30 bytes).
-std::string CutToSignal(const std::string& buffer) {
-    const std::size_t last = buffer.find_last_not_of('\0');
-    const std::size_t keep = last == std::string::npos ? 0 : last + 1 + kSilenceBytes;
-    return keep < buffer.size() ? buffer.substr(0, keep) : buffer;
 }
 
 }  // namespace
@@ -111,21 +95,19 @@ void Form1::RecordCommand() {
         const std::int16_t zone = m_engine.QueryZone();
         ZoneNr.SetCaption(zone < 9 ? std::to_string(zone) : "?");
     }
-    recording.Buffer = capture.Buffer;
-    // A capture the driver calls a success but that holds no signal counts as none.
-    if (capture.Result == 0 || OnlyZeros(capture.Buffer)) {
+    const JudgedCapture judged = JudgeCapture(m_engine, capture);
+    recording.Buffer = judged.Buffer;
+    if (judged.Outcome == CaptureOutcome::Nothing) {
         if (m_engine.Settings.BeepOn) Beep(600, 1000);
         CodeStr.SetBackColor(ui::kButtonFace);
         IRCommand.SetCaption(kNothingReceived);
         return;
     }
-    recording.Buffer = CutToSignal(capture.Buffer);
-    if (recording.Buffer.size() < capture.Buffer.size() && recording.Buffer.size() < kShortestBytes)
-        return;
+    if (judged.Outcome == CaptureOutcome::Short) return;
 
     ShowWaveformFromStart();
 
-    const engine::DecodedCommand d = m_engine.DecodeRecordedCommand(recording.Buffer);
+    const engine::DecodedCommand& d = judged.Decoded;
     if (d.Outcome == engine::RecordingOutcome::NoTiming) return;
     SendPulse.SetText(std::to_string(d.UnitLength * kMicrosPerSample));
     ShowFamily(d.CodingFamily);
@@ -138,8 +120,7 @@ void Form1::RecordCommand() {
     if (d.CodingFamily == engine::kFamilyPulseDistance) GType.SetCaption(d.SyncType);
 
     const std::string& code = d.FirstSequence;
-    const bool repeated = d.Multisequence == "Y";
-    Rpt.SetCaption(repeated ? "Y" : "N");
+    Rpt.SetCaption(d.Multisequence == "Y" ? "Y" : "N");
     if (d.Outcome == engine::RecordingOutcome::TooShort) {
         BitNr.SetCaption(std::to_string(code.size()));
         CodeStr.SetBackColor(ui::kButtonFace);
@@ -147,33 +128,39 @@ void Form1::RecordCommand() {
         GProt.SetBackColor(ui::kRed);
         return;
     }
-    if (d.Found) {
-        IRCommand.SetCaption(LiteralCaption(d.ProtocolName + "&" + d.CommandName));
-        CodeStr.SetBackColor(ui::kButtonFace);
-        if (m_engine.Settings.BeepOn) {
-            Beep(2000, 50);
-            Beep(5000, 50);
-        }
-        // Two equal sequences of a known code leave the validation as it was.
-        if (!repeated) {
-            m_engine.ValidationState.Validated = true;
-            m_engine.ValidationState.PendingCount = 0;
-        }
-    } else {
-        IRCommand.SetCaption("?");
-        if (repeated) {
-            CodeStr.SetBackColor(ui::kGreen);
-            if (m_engine.Settings.BeepOn) Beep(5000, 50);
-            m_engine.ValidationState.Validated = true;
-            m_engine.ValidationState.PendingCount = 0;
-        } else {
-            ValidateNewCode(code);
-        }
-    }
+    ShowVerdict(judged);
     CodeStr.SetText("G" + code);
     BitNr.SetCaption(std::to_string(code.size()));
     ShowFields(d.CodingFamily, d.Toggle, d.Code, Decimal(d.Address), Decimal(d.Command));
     if (d.Found) SelectRecognisedCommand();
+}
+
+void Form1::ShowVerdict(const JudgedCapture& judged) {
+    const engine::DecodedCommand& d = judged.Decoded;
+    const bool beep = m_engine.Settings.BeepOn;
+    switch (judged.Verdict) {
+    case CodeVerdict::Known:
+        IRCommand.SetCaption(LiteralCaption(d.ProtocolName + "&" + d.CommandName));
+        CodeStr.SetBackColor(ui::kButtonFace);
+        if (beep) {
+            Beep(2000, 50);
+            Beep(5000, 50);
+        }
+        return;
+    case CodeVerdict::Validated:
+        IRCommand.SetCaption("?");
+        CodeStr.SetBackColor(ui::kGreen);
+        if (beep) Beep(5000, 50);
+        return;
+    case CodeVerdict::FirstPress:
+    case CodeVerdict::Mismatch:
+        IRCommand.SetCaption("?");
+        CodeStr.SetBackColor(ui::kRed);
+        if (beep) Beep(2000, 300);
+        return;
+    case CodeVerdict::None:
+        return;
+    }
 }
 
 void Form1::ShowFamily(std::int16_t family) {
@@ -194,22 +181,6 @@ void Form1::ShowRuns(const std::vector<std::int16_t>& marks, const std::vector<s
     for (std::int16_t run : spaces) zeros += "-" + std::to_string(run);
     plen1.SetCaption(ones);
     plen0.SetCaption(zeros);
-}
-
-void Form1::ValidateNewCode(const std::string& code) {
-    engine::CodeValidation& v = m_engine.ValidationState;
-    const bool confirmed = v.PendingCount == 1 && code == v.PendingCode;
-    if (v.PendingCount == 0) {
-        v.PendingCode = code;
-        v.PendingCount = 1;
-    } else if (!confirmed) {
-        // A different code at the second press: the next capture starts a new pair.
-        v.PendingCount = 0;
-    }
-    // Once confirmed, PendingCount stays 1: every further capture alike validates again.
-    v.Validated = confirmed;
-    CodeStr.SetBackColor(confirmed ? ui::kGreen : ui::kRed);
-    if (m_engine.Settings.BeepOn) confirmed ? Beep(5000, 50) : Beep(2000, 300);
 }
 
 void Form1::ShowFields(std::int16_t family, const std::string& toggle, const std::string& clearedCode,

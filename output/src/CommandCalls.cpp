@@ -1,6 +1,7 @@
 #include "zent/output/CommandCalls.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "zent/engine/ConfigText.h"
 #include "zent/engine/SectionReader.h"
@@ -68,5 +69,15 @@ host::SendOutcome CommandCalls::SendStored(const std::string& protocol,
     }
     return outcome;
 }
+
+bool CommandCalls::ReloadCommands() {
+    try {
+        return m_engine.RefreshConfig();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool CommandCalls::ZonboEnabled() { return m_engine.Settings.ZonboEnabled > 0; }
 
 }  // namespace zent::output

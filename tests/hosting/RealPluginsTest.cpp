@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "HostFixture.h"
+#include "RealPluginsHost.h"
 #include "KeyPress.h"
 #include "RemotePresses.h"
 #include "zent/engine/ZentMod.h"
@@ -38,15 +39,7 @@ protected:
     fixture::TempFolder folder;
     std::unique_ptr<HostThread> host;
 
-    void SetUp() override {
-        InstallSources sources;
-        sources.ProgramFiles = {ZENT_INPUT_LIBRARY, ZENT_OUTPUT_LIBRARY};
-        sources.DataFolder = ZENT_DATA_FOLDER;
-        const InstallReport report = InstallInto(folder.Path(), sources);
-        ASSERT_TRUE(report.Ok()) << report.Problems.front();
-        host = std::make_unique<HostThread>(testing::LoopbackOptions(folder.Path()));
-        ASSERT_TRUE(host->Started()) << host->StartError();
-    }
+    void SetUp() override { testing::StartRealPluginsHost(folder.Path(), host); }
 
     json AddEvent(httplib::Client& client, const std::string& fields) {
         auto answer = client.Post("/host/events", fields, kForm);
@@ -84,6 +77,30 @@ TEST_F(RealPlugins, AKeyPressRaisesTheMappedEventAndTheHostActionSendsTheOutputC
     // The NEC lead-in: 16 slots of carrier, 8 without.
     EXPECT_EQ(t["durations"][0], 8800);
     EXPECT_EQ(t["durations"][1], 4400);
+}
+
+TEST_F(RealPlugins, EventsAreListedWithTheirRowsAndChangedThroughTheEditor) {
+    auto client = host->Client();
+    ASSERT_EQ(AddEvent(client, "plugin=output&id=Amp-up&name=Amp&protocol=NEC&command=VolUp")["result"], 1);
+    auto changed = client.Post("/host/events/change",
+                               "plugin=output&id=Amp-up&name=Amp&protocol=NEC&command=VolDown&enabled=0", kForm);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->status, 200) << changed->body;
+    const json listed = json::parse(client.Get("/host/events?plugin=output")->body);
+    EXPECT_EQ(listed["ids"], json({"Amp-up"}));
+    ASSERT_EQ(listed["rows"].size(), 1u);
+    const json& row = listed["rows"][0];
+    EXPECT_EQ(row["id"], "Amp-up");
+    EXPECT_EQ(row["name"], "Amp");
+    EXPECT_EQ(row["command"], "NEC&VolDown");
+    EXPECT_EQ(row["zone"], "0");
+    EXPECT_FALSE(row["enabled"].get<bool>());
+    // A command the editor's lists lack: the editor is left with Cancel and nothing changes.
+    auto refused = client.Post("/host/events/change",
+                               "plugin=output&id=Amp-up&name=Amp&protocol=NEC&command=Nothing", kForm);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 409) << refused->body;
+    EXPECT_EQ(json::parse(client.Get("/host/events?plugin=output")->body)["rows"][0]["command"], "NEC&VolDown");
 }
 
 // The input events of one event ID in the log so far.

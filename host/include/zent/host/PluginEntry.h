@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "zent/host/LearnCalls.h"
 #include "zent/host/ReceiveCounters.h"
 
 namespace zent::driver { class Kavrin; }
@@ -52,6 +53,7 @@ public:
     virtual const ReceiveCounters* Counters() const { return nullptr; }  // input: its monitor's
     // The output control's stored commands and send, for the host's own outlets.
     virtual ICommandCalls* Commands() { return nullptr; }
+    virtual ILearnCalls* Learning() { return nullptr; }  // the input control's key learning
 };
 
 // Each plug-in library exports these two C functions under these names. Create returns a

@@ -24,6 +24,11 @@ struct InstallReport {
 // The data files taken from the data folder when present there (tovrel.cfg must be).
 inline constexpr const char* kOptionalDataFiles[] = {"inzent.ico", "outzent.ico", "inzent-panel.png",
                                                      "outzent-panel.png", "help.html"};
+// The host's browser page: its files in this folder of the data folder, installed into the
+// same folder of the plug-in folder and replaced on every install, as they belong to the
+// program's version.
+inline constexpr const char* kPageFolderName = "app";
+inline constexpr const char* kPageFiles[] = {"index.html", "app.css", "app.js"};
 inline constexpr const char* kInputDatabaseName = "inputZent.mdb";
 inline constexpr const char* kOutputDatabaseName = "outputZent.mdb";
 

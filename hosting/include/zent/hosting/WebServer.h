@@ -39,6 +39,7 @@ struct WebServerOptions {
     std::size_t MostListeners = 128;               // live-stream listeners at once
     std::size_t ListenerQueue = 1024;              // entries a slow listener may fall behind
     std::chrono::milliseconds Heartbeat{15'000};   // a comment line to every listener
+    std::filesystem::path PageFolder{};            // the browser page's files (GET /app)
 };
 
 // What the routes work on; everything outlives the server.

@@ -24,6 +24,7 @@ public:
     ui::Label& Label4 = AddCaptionLabel("Label4", "Monitor activated");
     ui::Label& RcvActivated = AddValueLabel("RcvActivated");
     ui::Timer& Timer1 = AddTimer("Timer1");
+    ui::Timer& LearnTimer = AddTimer("LearnTimer");  // watches the receiver while a key is learnt
 
     ui::Menu& EnableMenu = RightClickMenu.Add("EnableMenu", "Enable");
     ui::Menu& DisableMenu = RightClickMenu.Add("DisableMenu", "Disable");

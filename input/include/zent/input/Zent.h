@@ -17,6 +17,7 @@
 #include "zent/host/PluginEntry.h"
 #include "zent/input/CommandReport.h"
 #include "zent/input/InputPanel.h"
+#include "zent/input/KeyLearning.h"
 #include "zent/input/ReceiveMonitor.h"
 #include "zent/manager/RemoteManager.h"
 #include "zent/plugin/AboutBox.h"
@@ -59,6 +60,7 @@ public:
     // --- the doorway ---
     host::IHalvaneInputPLugin* Input() override { return this; }
     ui::UserControl& Panel() override { return *m_panel; }
+    host::ILearnCalls* Learning() override { return &m_learning; }
     const host::ReceiveCounters* Counters() const override { return &m_monitor.Counters(); }
 
     // --- IHalvaneInputPLugin, in slot order ---
@@ -109,6 +111,7 @@ private:
     void Timer1_Timer();
     void ShowRemoteManager();
     void SetMonitorLinesAfterConfiguring();
+    void ResumeMonitorAfterLearning();
     plugin::AboutBoxLines AboutLines() const;
 
     // Shows the event editor and saves what the person typed; 1 saved, 0 failed, 2 cancelled.
@@ -130,6 +133,7 @@ private:
     events::colclsZentEvents m_EventCollection;
     CommandReport m_commandReport;
     ReceiveMonitor m_monitor;
+    KeyLearning m_learning;
     std::unique_ptr<manager::RemoteManager> m_manager;
 
     std::shared_ptr<host::HalvaneHost> m_host;

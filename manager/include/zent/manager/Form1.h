@@ -32,6 +32,8 @@ namespace zent::engine { class ZentMod; }
 
 namespace zent::manager {
 
+struct JudgedCapture;
+
 // The size button's caption: it shrinks the full window ("-") and enlarges the compact one ("+").
 inline const char* SizeButtonCaption(bool fullSize) { return fullSize ? "-" : "+"; }
 
@@ -222,7 +224,7 @@ private:
     bool RefuseRecording();
     void ShowFamily(std::int16_t family);
     void ShowRuns(const std::vector<std::int16_t>& marks, const std::vector<std::int16_t>& spaces);
-    void ValidateNewCode(const std::string& code);
+    void ShowVerdict(const JudgedCapture& judged);
     void ShowFields(std::int16_t family, const std::string& toggle, const std::string& clearedCode,
                     const std::string& address, const std::string& command);
     void SelectRecognisedCommand();
@@ -237,12 +239,9 @@ private:
     void ConnectEditingHandlers();
     void SaveCmdButton_Click();
     void DeleteCmdButton_Click();
-    // The message that refuses to store code, or empty.
-    std::string StoreRefusal(std::string code) const;
     // The name the person gives the new command; empty when none was given.
     std::string AskCommandName();
     void ShowStoredCommand(const std::string& name);
-    void RemovePlaceholder(const std::string& storedName);
     // Saves an edit of ConfigText; on failure puts back the text before it and says so.
     // The edit applied to the freshest file and saved: whether it applied, or nothing when the
     // save failed (told to the person, the edit undone).

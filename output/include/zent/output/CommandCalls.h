@@ -30,6 +30,8 @@ public:
     std::vector<host::StoredProtocol> StoredCommands() override;
     host::SendOutcome SendStored(const std::string& protocol, const std::string& command,
                                  int zone, int count) override;
+    bool ReloadCommands() override;
+    bool ZonboEnabled() override;
 
 private:
     host::SendOutcome SendOnce(const std::string& protocol, const std::string& command, int zone);

@@ -1,0 +1,149 @@
+#include "zent/input/KeyLearning.h"
+
+#include <exception>
+#include <vector>
+
+#include "zent/driver/Kavrin.h"
+#include "zent/engine/ConfigText.h"
+#include "zent/engine/DecodeSteps.h"
+#include "zent/engine/DecodeTypes.h"
+#include "zent/engine/ZentMod.h"
+#include "zent/manager/CommandStore.h"
+#include "zent/manager/RecordingJudge.h"
+#include "zent/ui/Timer.h"
+
+namespace zent::input {
+namespace {
+
+host::LearnedKey KeyOf(const manager::JudgedCapture& judged, const engine::ZentMod& engine) {
+    host::LearnedKey key;
+    const engine::DecodedCommand& d = judged.Decoded;
+    key.Samples = engine::ExpandSamples(judged.Buffer);
+    key.MicrosPerSample = manager::kMicrosPerSample;
+    key.Family = d.CodingFamily;
+    key.FamilyName = engine::FamilyName(d.CodingFamily);
+    key.Verdict = manager::VerdictText(judged);
+    if (judged.Outcome != manager::CaptureOutcome::Decoded) return key;
+    if (d.Outcome == engine::RecordingOutcome::Decoded || d.Outcome == engine::RecordingOutcome::TooShort) {
+        key.Code = "G" + d.FirstSequence;
+        key.BitCount = static_cast<std::int32_t>(d.FirstSequence.size());
+    }
+    key.Repeated = d.Multisequence == "Y";
+    key.Known = d.Found;
+    key.Protocol = d.ProtocolName;
+    key.Command = d.CommandName;
+    key.Validated = engine.ValidationState.Validated && d.Outcome == engine::RecordingOutcome::Decoded;
+    return key;
+}
+
+bool HasProtocol(const engine::ZentMod& engine, const std::string& protocol) {
+    const std::vector<std::string> names = engine.ListProtocols();
+    for (const std::string& name : names)
+        if (name == protocol) return true;
+    return false;
+}
+
+}  // namespace
+
+KeyLearning::KeyLearning(engine::ZentMod& engine, ui::Timer& timer, std::function<void()> pause,
+                         std::function<void()> resume, Now now)
+    : m_engine(engine), m_timer(timer), m_pause(std::move(pause)), m_resume(std::move(resume)),
+      m_now(std::move(now)) {
+    m_timer.SetInterval(kLearnPollMs);
+    m_timer.SetEnabled(false);
+    m_timer.OnTimer = [this] { Tick(); };
+}
+
+host::LearnState KeyLearning::StartLearn(std::chrono::milliseconds timeout) {
+    const bool wasListening = Listening();
+    m_state = host::LearnState{host::LearnPhase::Listening, m_state.Attempt + 1, "Press the key now.", {}, {}};
+    m_deadline = m_now() + timeout;
+    try {
+        if (!wasListening) m_pause();
+        m_engine.Driver().DTR(driver::kOff);
+        m_engine.Driver().RTS(driver::kOn);
+        m_timer.SetEnabled(true);
+    } catch (const std::exception& e) {
+        m_state.Message = e.what();
+        Finish(host::LearnPhase::Refused);
+    }
+    return Shown();
+}
+
+host::LearnState KeyLearning::CancelLearn() {
+    if (Listening()) {
+        m_state.Message = "The learn was cancelled.";
+        Finish(host::LearnPhase::Cancelled);
+    }
+    return Shown();
+}
+
+host::LearnState KeyLearning::Shown() const {
+    host::LearnState state = m_state;
+    for (const std::string& name : m_engine.ListProtocols())
+        if (manager::ReservedProtocolRefusal(name).empty()) state.Protocols.push_back(name);
+    return state;
+}
+
+void KeyLearning::Tick() {
+    if (!Listening()) return m_timer.SetEnabled(false);
+    try {
+        if (CaptureWhenReceiving()) return Finish(host::LearnPhase::Captured);
+    } catch (const std::exception& e) {
+        m_state.Message = e.what();
+        return Finish(host::LearnPhase::Refused);
+    }
+    if (m_now() >= m_deadline) {
+        m_state.Message = "No key press arrived in time.";
+        Finish(host::LearnPhase::TimedOut);
+    }
+}
+
+// Records only once the receiver sees a signal, so that the capture ends with the press
+// instead of waiting on the UI thread for one.
+bool KeyLearning::CaptureWhenReceiving() {
+    if (m_engine.ReceiverIdle()) return false;
+    const manager::JudgedCapture judged =
+        manager::JudgeCapture(m_engine, m_engine.CaptureRecording(m_engine.ReceiverKind));
+    // A flicker too short to be a key leaves the learn listening.
+    if (judged.Outcome != manager::CaptureOutcome::Decoded) return false;
+    m_engine.Recording.Buffer = judged.Buffer;
+    m_state.Key = KeyOf(judged, m_engine);
+    m_state.Message = m_state.Key.Verdict;
+    return true;
+}
+
+void KeyLearning::Finish(host::LearnPhase phase) {
+    m_state.Phase = phase;
+    m_timer.SetEnabled(false);
+    try {
+        m_resume();
+    } catch (const std::exception&) {
+        // The monitor's own failures are its own; the learn has ended either way.
+    }
+}
+
+host::LearnStoreResult KeyLearning::StoreLearned(const std::string& protocol, const std::string& name) {
+    if (Listening()) return {false, "Wait for the key press, or cancel the learn first."};
+    if (!HasProtocol(m_engine, protocol) && manager::ReservedProtocolRefusal(protocol).empty())
+        return {false, "There is no protocol named " + protocol + "."};
+    try {
+        const std::string code = m_state.Key.Code;
+        if (std::string refusal = manager::StoreRefusal(m_engine, protocol, code); !refusal.empty())
+            return {false, refusal};
+        std::string trimmed = name;
+        engine::TrimText(trimmed);
+        if (trimmed.empty()) return {false, "Enter the name for the new command."};
+        if (std::string refusal = manager::NameRefusal(m_engine, protocol, trimmed); !refusal.empty())
+            return {false, refusal};
+        const manager::StoreResult stored = manager::StoreCommand(m_engine, protocol, code, trimmed);
+        if (!stored.Stored) return {false, stored.Message};
+        manager::RemovePlaceholder(m_engine, trimmed);
+        m_state.Key.Validated = false;
+        return {true, "Stored as " + protocol + "&" + trimmed + "."};
+    } catch (const std::exception& e) {
+        return {false, e.what()};
+    }
+}
+
+}  // namespace zent::input
