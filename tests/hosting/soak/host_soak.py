@@ -124,7 +124,7 @@ async def load(port, total, counter, wrong):
     await asyncio.gather(*(client(i, port, counter, total, wrong) for i in range(CLIENTS)))
 
 
-async def soak(port, pid, requests):
+async def soak(port, pid, requests, check_memory=True):
     state = {"connected": 0, "closed": 0}
     listeners = [asyncio.create_task(listener(i, port, state)) for i in range(LISTENERS)]
     while state["connected"] < LISTENERS:
@@ -148,7 +148,7 @@ async def soak(port, pid, requests):
         raise Failure(f"{len(wrong)} wrong answers, the first: {wrong[0]}")
     if state["closed"]:
         raise Failure(f"{state['closed']} listeners were closed during the run")
-    if after[0] - before[0] > MOST_RSS_GROWTH_KB:
+    if check_memory and after[0] - before[0] > MOST_RSS_GROWTH_KB:
         raise Failure(f"the host grew by {after[0] - before[0]} kB")
     if after[1] != before[1]:
         raise Failure(f"the host's descriptors went from {before[1]} to {after[1]}")
@@ -158,7 +158,12 @@ async def soak(port, pid, requests):
 
 def main():
     program = sys.argv[1]
-    requests = int(sys.argv[2]) if len(sys.argv) > 2 else 200_000
+    options = [a for a in sys.argv[2:] if a.startswith("--")]
+    counts = [a for a in sys.argv[2:] if not a.startswith("--")]
+    requests = int(counts[0]) if counts else 200_000
+    check_memory = "--no-memory-check" not in options
+    if not check_memory:
+        print("the host's memory is not judged: a sanitizer holds freed memory back")
     with tempfile.TemporaryDirectory() as folder:
         subprocess.run([program, "--init", folder], check=True, stdout=subprocess.DEVNULL)
         host = subprocess.Popen([program, "--headless", "--plugins", folder, "--listen", "127.0.0.1:0"],
@@ -172,7 +177,7 @@ def main():
                     break
             if port is None:
                 raise Failure("the host did not say where it serves")
-            asyncio.run(soak(port, host.pid, requests))
+            asyncio.run(soak(port, host.pid, requests, check_memory))
         finally:
             host.terminate()
             host.wait(timeout=10)
