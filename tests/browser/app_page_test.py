@@ -207,9 +207,15 @@ def status_line(browser):
 NEW_KEY = "000110010000"
 
 
+# A person presses the key a moment after the page says it listens, not in the same instant
+# (a press that begins before the learn's first look is caught inside its first frame).
+REACTION_S = 0.4
+
+
 def learn_one(browser, wait, base, bits):
     browser.find_element(By.ID, "learn-start").click()
     wait.until(lambda b: "learning" in status_line(b)[1])
+    time.sleep(REACTION_S)
     press(base, bits)
     wait.until(lambda b: b.find_element(By.ID, "learn-start").is_enabled())
 
@@ -223,6 +229,7 @@ def part_learn(browser, wait, host, artefacts):
     wait.until(lambda b: "learning" in status_line(b)[1])
     assert browser.find_element(By.ID, "learn-cancel").is_enabled(), "no Cancel while learning"
     shoot_both(browser, artefacts, "learn-in-progress")
+    time.sleep(REACTION_S)
     press(base, NEW_KEY)
     wait.until(lambda b: text_of(b, "learn-code") == "G" + NEW_KEY)
     assert text_of(browser, "learn-family") == "SONY", text_of(browser, "learn-family")
