@@ -193,9 +193,11 @@ void AddHostRoutes(Router& server, const RouteContext& context) {
              return [services, isInput] { return EventIds(services, isInput); };
          });
     // Adding and changing: the plug-in's own editor, filled in by the host.
-    for (const auto& [path, member] : {std::pair{"/host/events", EventMember::Add},
-                                       std::pair{"/host/events/change", EventMember::Modify}}) {
-        OnUi(server, path, true, context,
+    for (const auto& route : {std::pair{"/host/events", EventMember::Add},
+                              std::pair{"/host/events/change", EventMember::Modify}}) {
+        // Named, not a structured binding: the lambdas capture it (clang 14 refuses those).
+        const EventMember member = route.second;
+        OnUi(server, route.first, true, context,
              [member](HostServices services, const Request& request,
                       std::optional<PageResult>& refused) -> UiCall {
                  const auto input = WhichPlugin(Param(request, "plugin"));
