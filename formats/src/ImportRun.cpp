@@ -1,5 +1,7 @@
 #include "zent/formats/ImportRun.h"
 
+#include <algorithm>
+
 namespace zent::formats {
 
 ImportReport RunImport(engine::ZentMod& mod, const std::vector<ImportText>& texts, const ImportRequest& request) {
@@ -23,16 +25,26 @@ ImportReport RunImport(engine::ZentMod& mod, const std::vector<ImportText>& text
             plans.back().Source = text.Label + ": " + plans.back().Source;
         }
     }
-    for (PlanOutcome& outcome : ApplyPlans(mod, plans, request.OnClash)) {
+    std::vector<PlanOutcome> outcomes;
+    if (request.DryRun) {
+        outcomes = ApplyPlans(mod, plans, request.OnClash);
+    } else {
+        // Applied under the writers' lock to the freshest file, so that a change another
+        // writer made since this copy was read is neither lost nor clashed with unseen.
+        report.Saved = mod.EditAndSave(
+            [&](engine::ZentMod& fresh) {
+                outcomes = ApplyPlans(fresh, plans, request.OnClash);
+                return std::any_of(outcomes.begin(), outcomes.end(),
+                                   [](const PlanOutcome& outcome) { return outcome.Written; });
+            },
+            engine::ZentMod::OnSaveFailure::UndoEdit);
+    }
+    for (PlanOutcome& outcome : outcomes) {
         if (outcome.Written) {
             report.Written.push_back(std::move(outcome));
         } else {
             report.Refusals.push_back(outcome.Refusal);
         }
-    }
-    if (!report.Written.empty() && !request.DryRun) {
-        mod.SaveConfig();
-        report.Saved = true;
     }
     return report;
 }
