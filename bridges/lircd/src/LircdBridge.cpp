@@ -20,7 +20,7 @@ LircdBridge::~LircdBridge() { Stop(); }
 bool LircdBridge::Start() {
     if (m_callThread.joinable()) return true;
     try {
-        m_stopping = false;
+        m_calls.Reopen();
         m_callThread = std::thread([this] { RunCalls(); });
     } catch (const std::system_error& error) {
         Publish(std::string("lircd: no thread for the calls: ") + error.what());
@@ -35,12 +35,7 @@ bool LircdBridge::Start() {
 void LircdBridge::Stop() {
     m_connection.Stop();
     m_subscription.reset();
-    {
-        std::lock_guard lock(m_callMutex);
-        m_stopping = true;
-        m_calls.clear();
-    }
-    m_callReady.notify_all();
+    m_calls.Close();
     if (m_callThread.joinable()) m_callThread.join();
 }
 
@@ -57,21 +52,14 @@ void LircdBridge::LineReceived(LircdClientId client, std::string text) {
         m_connection.Answer(client, {});
         return;
     }
-    {
-        std::lock_guard lock(m_callMutex);
-        if (m_calls.size() < kMaxWaitingCalls) {
-            m_calls.push_back({client, std::move(line)});
-            m_callReady.notify_one();
-            return;
-        }
-    }
-    m_connection.Answer(client, FrameError(line.Echo, "busy: too many commands are waiting"));
+    const std::string echo = line.Echo;
+    if (m_calls.Push({client, std::move(line)}, kMaxWaitingCalls)) return;
+    m_connection.Answer(client, FrameError(echo, "busy: too many commands are waiting"));
 }
 
 void LircdBridge::ClientClosed(LircdClientId client) {
     // Nobody reads the answer to a command that has not started yet.
-    std::lock_guard lock(m_callMutex);
-    std::erase_if(m_calls, [client](const Call& call) { return call.Client == client; });
+    m_calls.EraseIf([client](const Call& call) { return call.Client == client; });
 }
 
 void LircdBridge::Woken() {
@@ -94,15 +82,8 @@ void LircdBridge::Woken() {
 }
 
 void LircdBridge::RunCalls() {
-    while (true) {
-        Call call;
-        {
-            std::unique_lock lock(m_callMutex);
-            m_callReady.wait(lock, [this] { return m_stopping || !m_calls.empty(); });
-            if (m_stopping) return;
-            call = std::move(m_calls.front());
-            m_calls.pop_front();
-        }
+    while (std::optional<Call> waiting = m_calls.Wait()) {
+        Call& call = *waiting;
         CommandAnswer answer;
         try {
             answer = m_commands.Run(call.Line);

@@ -51,13 +51,7 @@ void MqttBridge::Start() {
 }
 
 void MqttBridge::Stop() {
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_stopping) return;
-        m_stopping = true;
-        m_jobs.clear();
-    }
-    m_jobReady.notify_all();
+    if (!m_jobs.Close()) return;
     if (m_forwarder.joinable()) m_forwarder.join();
     if (m_worker.joinable()) m_worker.join();
     m_connection.Stop();
@@ -106,22 +100,14 @@ bool MqttBridge::IsOwnDiscoveryConfig(const std::string& topic) const {
 }
 
 bool MqttBridge::Queue(Job job) {
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_stopping) return false;
-        if (job.What == Job::Kind::Command && m_jobs.size() >= kCommandQueueCapacity) return false;
-        m_jobs.push_back(std::move(job));
-    }
-    m_jobReady.notify_one();
-    return true;
+    // Only commands are bounded: an announcement comes once per connection or change.
+    const bool command = job.What == Job::Kind::Command;
+    return m_jobs.Push(std::move(job), command ? kCommandQueueCapacity : static_cast<std::size_t>(-1));
 }
 
 void MqttBridge::ForwardLoop() {
     for (;;) {
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_stopping) return;
-        }
+        if (m_jobs.Closed()) return;
         const auto entry = m_subscription->Next(std::chrono::milliseconds(kBusWaitMillis));
         if (const std::uint64_t missed = m_subscription->TakeMissed(); missed > 0)
             Log(std::to_string(missed) + " events were not forwarded: the bridge fell behind");
@@ -155,17 +141,7 @@ void MqttBridge::Forward(const hosting::BusEntry& entry) {
 }
 
 void MqttBridge::CommandLoop() {
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock lock(m_mutex);
-            m_jobReady.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
-            if (m_stopping) return;
-            job = std::move(m_jobs.front());
-            m_jobs.pop_front();
-        }
-        Carry(job);
-    }
+    while (const std::optional<Job> job = m_jobs.Wait()) Carry(*job);
 }
 
 void MqttBridge::Carry(const Job& job) {

@@ -15,6 +15,7 @@
 
 #include "zent/hosting/CommandService.h"
 #include "zent/hosting/EventBus.h"
+#include "zent/hosting/WorkQueue.h"
 #include "zent/mqtt/DiscoveryConfig.h"
 #include "zent/mqtt/MqttConnection.h"
 #include "zent/mqtt/MqttSettings.h"
@@ -80,10 +81,7 @@ private:
     MqttConnection m_connection;
     std::shared_ptr<hosting::BusSubscription> m_subscription;
 
-    std::mutex m_mutex;
-    std::condition_variable m_jobReady;
-    std::deque<Job> m_jobs;
-    bool m_stopping = false;
+    hosting::WorkQueue<Job> m_jobs;
     bool m_storedCommandsMissing = false;  // the command thread only
     std::thread m_forwarder;
     std::thread m_worker;

@@ -20,6 +20,7 @@
 #include "zent/bridges/lircd/LircdConnection.h"
 #include "zent/hosting/CommandService.h"
 #include "zent/hosting/EventBus.h"
+#include "zent/hosting/WorkQueue.h"
 
 namespace zent::bridges::lircd {
 
@@ -66,10 +67,7 @@ private:
     LircdConnection m_connection;
     std::shared_ptr<hosting::BusSubscription> m_subscription;
 
-    std::mutex m_callMutex;
-    std::condition_variable m_callReady;
-    std::deque<Call> m_calls;
-    bool m_stopping = false;
+    hosting::WorkQueue<Call> m_calls;
     std::thread m_callThread;
 };
 
