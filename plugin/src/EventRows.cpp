@@ -18,20 +18,54 @@ void SetEventColumns(ui::ListView& table, std::span<const EventColumn> columns) 
     for (const EventColumn& column : columns) table.AddColumn(column.Header, column.Width);
 }
 
+namespace {
+
+// The scaled columns (scaled[i]) in their proportions into room less the others' widths; the
+// last scaled column takes what rounding leaves.
+std::vector<int> ScaledInto(const std::vector<int>& widths, const std::vector<bool>& scaled, int room) {
+    long long share = 0;
+    int fixed = 0;
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        if (scaled[i]) {
+            share += widths[i];
+            last = i;
+        } else {
+            fixed += widths[i];
+        }
+    }
+    std::vector<int> fitted = widths;
+    if (share <= 0) return fitted;
+    const int shared = room - fixed;
+    int used = fixed;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        if (!scaled[i] || i == last) continue;
+        fitted[i] = std::max(kNarrowestColumnTwips, static_cast<int>(widths[i] * shared / share));
+        used += fitted[i];
+    }
+    fitted[last] = std::max(kNarrowestColumnTwips, room - used);
+    return fitted;
+}
+
+}  // namespace
+
 std::vector<int> FittedColumnWidths(const std::vector<int>& widths, int room) {
     long long total = 0;
-    for (int width : widths) total += width;
-    if (widths.empty() || total <= 0) return widths;
-    std::vector<int> fitted;
-    int used = 0;
-    for (std::size_t i = 0; i + 1 < widths.size(); ++i) {
-        const int width = std::max(kNarrowestColumnTwips,
-                                   static_cast<int>(static_cast<long long>(widths[i]) * room / total));
-        fitted.push_back(width);
-        used += width;
+    int narrow = 0;
+    std::size_t wide = 0;
+    std::vector<bool> widthIsText(widths.size());
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        total += widths[i];
+        widthIsText[i] = widths[i] > kNarrowColumnTwips;
+        if (widthIsText[i]) ++wide;
+        else narrow += widths[i];
     }
-    fitted.push_back(std::max(kNarrowestColumnTwips, room - used));
-    return fitted;
+    if (widths.empty() || total <= 0) return widths;
+    // Shrinking, the short columns (a flag, a zone, an ID) keep their headers whole while the
+    // text columns give up the room, as long as those stay above the narrowest.
+    const bool keepNarrow = room < total && wide > 0 &&
+                            room - narrow >= static_cast<int>(wide) * kNarrowestColumnTwips;
+    return ScaledInto(widths, keepNarrow ? widthIsText : std::vector<bool>(widths.size(), true), room);
 }
 
 void FitEventColumns(ui::ListView& table) {

@@ -174,13 +174,17 @@ TEST_F(EventRowsTest, DeleteWithoutADatabaseRemovesTheRowAndReturnsZero) {
     EXPECT_EQ(collection.Item("EM-E1"), nullptr);
 }
 
-TEST(FittedColumnWidths, KeepTheProportionsAndFillTheRoom) {
+// Shrinking, the short columns keep their widths (their headers stay whole: "Activated" was
+// cut) while the text columns give up the room; growing, every column in its proportion.
+TEST(FittedColumnWidths, FillTheRoomAndKeepTheShortColumnsWhole) {
     const struct {
         std::vector<int> widths;
         int room;
         std::vector<int> expected;
     } cases[] = {
-        {{2000, 2500, 2500, 1000, 600, 1000}, 4800, {1000, 1250, 1250, 500, 300, 500}},
+        {{2000, 2500, 2500, 1000, 600, 1000}, 4800, {628, 785, 787, 1000, 600, 1000}},
+        {{2000, 1000, 1000}, 1500, {750, 375, 375}},           // too little room: all shrink
+        {{2000, 600}, 5200, {4000, 1200}},                     // growing: all in proportion
         {{1000, 1000, 1000}, 6001, {2000, 2000, 2001}},        // the last takes what rounding leaves
         {{1000, 100}, 1100, {1000, 300}},                      // never narrower than the floor
         {{}, 5000, {}},

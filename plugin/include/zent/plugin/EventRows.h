@@ -23,9 +23,11 @@ struct EventColumn {
 // Clears the column headers and adds these, in order.
 void SetEventColumns(ui::ListView& table, std::span<const EventColumn> columns);
 
-// Widths in the same proportions that add up to room (each at least kNarrowestColumnTwips),
-// the last column taking what rounding leaves.
+// Widths that add up to room (each at least kNarrowestColumnTwips): growing, every column in
+// its proportion; shrinking, only the columns wider than kNarrowColumnTwips, in theirs, while
+// they can; rounding's rest goes to the last column that was scaled.
 inline constexpr int kNarrowestColumnTwips = 300;
+inline constexpr int kNarrowColumnTwips = 1000;
 std::vector<int> FittedColumnWidths(const std::vector<int>& widths, int room);
 // The table's columns fitted to its width less its border and scroll bar, so that a panel
 // shows every column without scrolling.
