@@ -31,6 +31,16 @@ std::int32_t SendStatusOfLine(const std::string& line) {
 }
 
 std::vector<host::StoredProtocol> CommandCalls::StoredCommands() {
+    // The host's call: nothing it does throws back to the host (a text at its size limit
+    // can overflow a position while it is read).
+    try {
+        return ReadStoredCommands();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::vector<host::StoredProtocol> CommandCalls::ReadStoredCommands() {
     std::vector<host::StoredProtocol> protocols;
     for (const std::string& name : m_engine.ListProtocols()) {
         if (engine::SameText(name, kTemplateSection)) continue;
@@ -63,9 +73,13 @@ host::SendOutcome CommandCalls::SendStored(const std::string& protocol,
     if (zone < 0 || zone > kLastZone)
         return {engine::kParameterError, LineOf(engine::kParameterError)};
     host::SendOutcome outcome;
-    for (int sent = 0; sent < std::clamp(count, 1, kMostSendsPerCall); ++sent) {
-        outcome = SendOnce(protocol, command, zone);
-        if (outcome.Status != 1) break;
+    try {
+        for (int sent = 0; sent < std::clamp(count, 1, kMostSendsPerCall); ++sent) {
+            outcome = SendOnce(protocol, command, zone);
+            if (outcome.Status != 1) break;
+        }
+    } catch (const std::exception& failure) {
+        return {0, std::string("Not sent: ") + failure.what()};
     }
     return outcome;
 }

@@ -71,6 +71,22 @@ TEST_F(CommandCallsTest, AZoneOutsideTheInterfacesIsAParameterErrorAndSendsNothi
     EXPECT_TRUE(driver.Transmissions().empty());
 }
 
+// The host's calls never throw back to it: a text past the 16-bit positions (here a section
+// beyond them) overflows while it is searched, and the call says so instead.
+TEST_F(CommandCallsTest, AFailureInsideTheEngineIsAnAnswerNotAnException) {
+    Load();
+    const std::size_t sony = engine->ConfigText.find("[SONY]");
+    ASSERT_NE(sony, std::string::npos);
+    engine->ConfigText.insert(sony, "[Filler]\r\n" + std::string(33'000, 'x') + "\r\n");
+    host::SendOutcome outcome;
+    EXPECT_NO_THROW(outcome = calls->SendStored("SONY", "Mute", 0, 1));
+    EXPECT_NE(outcome.Status, 1) << outcome.Line;
+    EXPECT_FALSE(outcome.Line.empty());
+    std::vector<host::StoredProtocol> listed;
+    EXPECT_NO_THROW(listed = calls->StoredCommands());
+    EXPECT_TRUE(driver.Transmissions().empty());
+}
+
 TEST(SendStatusOfLine, EachStatusLineGivesItsCode) {
     sim::SimKavrin driver;
     fixture::TempFolder folder;

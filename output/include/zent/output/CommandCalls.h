@@ -34,6 +34,7 @@ public:
     bool ZonboEnabled() override;
 
 private:
+    std::vector<host::StoredProtocol> ReadStoredCommands();
     host::SendOutcome SendOnce(const std::string& protocol, const std::string& command, int zone);
 
     engine::ZentMod& m_engine;
