@@ -3,7 +3,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "BriefWait.h"
+
 namespace zent::hosting {
+namespace {
+
+// About a request's round trip on a loopback keep-alive connection.
+constexpr std::chrono::microseconds kTaskWatch{200};
+
+}  // namespace
 
 HeadlessLoop::HeadlessLoop() : m_owner(std::this_thread::get_id()) {}
 
@@ -14,6 +22,7 @@ bool HeadlessLoop::Post(std::function<void()> task) {
         if (m_closed) return false;
         first = m_tasks.empty();
         m_tasks.push_back(std::move(task));
+        m_hasTasks.store(true, std::memory_order_release);
     }
     // The loop waits only while no task is queued: a task behind others needs no wake-up.
     // Signalled after unlocking, so the loop does not wake only to wait for the lock.
@@ -76,11 +85,13 @@ void HeadlessLoop::Close() {
         std::lock_guard lock(m_mutex);
         m_closed = true;
         dropped.swap(m_tasks);
+        m_hasTasks.store(false, std::memory_order_relaxed);
     }
     // Destroyed outside the lock: a dropped hand-off tells its waiter.
 }
 
 void HeadlessLoop::Turn(Clock::time_point end) {
+    if (m_lastTurnRanTasks) WatchForTask(end);
     std::deque<std::function<void()>> tasks;
     {
         std::unique_lock lock(m_mutex);
@@ -88,9 +99,19 @@ void HeadlessLoop::Turn(Clock::time_point end) {
         for (const auto& [id, timer] : m_timers) wakeAt = std::min(wakeAt, timer.due);
         m_wake.wait_until(lock, wakeAt, [&] { return m_quit || !m_tasks.empty(); });
         tasks.swap(m_tasks);
+        m_hasTasks.store(false, std::memory_order_relaxed);
     }
+    m_lastTurnRanTasks = !tasks.empty();
     for (auto& task : tasks) task();
     RunDueTimers();
+}
+
+void HeadlessLoop::WatchForTask(Clock::time_point end) {
+    const auto now = Clock::now();
+    if (now >= end) return;
+    const auto span = std::min<Clock::duration>(kTaskWatch, end - now);
+    HoldsWithin(std::chrono::duration_cast<std::chrono::microseconds>(span),
+                [this] { return m_hasTasks.load(std::memory_order_acquire); });
 }
 
 void HeadlessLoop::RunDueTimers() {

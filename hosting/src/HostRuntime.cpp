@@ -89,6 +89,8 @@ void HostRuntime::Start(ui::UiHost& ui, UiThread& uiThread) {
     web.MostListeners = m_options.EventsListeners;
     web.ListenerQueue = m_options.EventsQueue;
     web.Heartbeat = std::chrono::milliseconds(m_options.EventsHeartbeatMs);
+    web.IdleTimeout = std::chrono::seconds(m_options.IdleTimeoutSeconds);
+    web.RequestDeadline = std::chrono::milliseconds(m_options.RequestDeadlineMs);
     m_server = std::make_unique<WebServer>(
         web, HostServices{uiThread, *m_plugins, m_log, m_actions, m_answers, m_driver.Sim,
                           m_options.PluginFolder, m_commands.get(), &m_bus, &m_configWatch});

@@ -24,6 +24,19 @@ struct DropGuard {
 
 }  // namespace
 
+bool PendingAnswer::Settled() const { return m_settled.load(std::memory_order_acquire); }
+
+void PendingAnswer::ResumeWhenSettled(std::function<void()> resume) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_phase != Phase::Settled) {
+            m_resume = std::move(resume);
+            return;
+        }
+    }
+    resume();
+}
+
 Response PendingAnswer::Answer() {
     std::lock_guard lock(m_mutex);
     return m_answer;
@@ -44,9 +57,11 @@ bool PendingAnswer::Settle(Response answer) {
         m_phase = Phase::Settled;
         m_answer = std::move(answer);
         resume = std::move(m_resume);
+        m_settled.store(true, std::memory_order_release);
     }
-    // Outside the lock: the server may at once read the answer on another thread.
-    resume();
+    // Outside the lock: the server may at once read the answer on another thread. Nobody to
+    // resume when the server is still watching for the answer.
+    if (resume) resume();
     return true;
 }
 
@@ -66,9 +81,8 @@ SuspendedHandoffs::~SuspendedHandoffs() {
     m_clock.join();
 }
 
-std::shared_ptr<PendingAnswer> SuspendedHandoffs::Start(UiWork work, std::function<void()> resume) {
+std::shared_ptr<PendingAnswer> SuspendedHandoffs::Start(UiWork work) {
     auto pending = std::make_shared<PendingAnswer>();
-    pending->m_resume = std::move(resume);
     pending->m_deadline = Clock::now() + m_timeout;
     bool wakeClock = false;
     bool closed = false;

@@ -1,9 +1,11 @@
 // Requests whose answer comes from the UI thread, waiting without holding a server thread:
-// the connection is suspended, the work posted, and the connection resumed exactly once, by
-// whichever comes first: the work finished, its time ran out (503), or the host stopped (503).
-// One clock thread of its own times them out and ticks the live stream's heartbeat.
+// the work is posted; the server looks for an answer again on its next turns for a moment,
+// and then suspends the connection, to be resumed exactly once, by whichever comes first: the work
+// finished, its time ran out (503), or the host stopped (503). One clock thread of its own
+// times them out and ticks the live stream's heartbeat.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -33,9 +35,8 @@ public:
     SuspendedHandoffs(const SuspendedHandoffs&) = delete;
     SuspendedHandoffs& operator=(const SuspendedHandoffs&) = delete;
 
-    // Hands work to the UI thread. resume is called once, on any thread (this one too, when
-    // the work is refused at once), after the answer is in place; read it with Answer().
-    std::shared_ptr<PendingAnswer> Start(UiWork work, std::function<void()> resume);
+    // Hands work to the UI thread; the answer is in place at once when the work is refused.
+    std::shared_ptr<PendingAnswer> Start(UiWork work);
     // Every waiting request is answered "stopping" and resumed; later ones are refused at once.
     void CloseAll();
 
@@ -59,7 +60,12 @@ private:
 // One request's hand-off: the answer, and who settles it.
 class PendingAnswer {
 public:
-    // The answer; valid once resume has been called.
+    // Whether the answer is in place; cheap enough to ask again and again.
+    bool Settled() const;
+    // resume is called once the answer is in place: at once, on this thread, when it already
+    // is; otherwise by whoever settles it, on any thread.
+    void ResumeWhenSettled(std::function<void()> resume);
+    // The answer; valid once settled.
     Response Answer();
 
 private:
@@ -72,6 +78,7 @@ private:
 
     std::mutex m_mutex;
     Phase m_phase = Phase::Queued;
+    std::atomic<bool> m_settled{false};  // watched without the lock
     Response m_answer;
     std::function<void()> m_resume;
     SuspendedHandoffs::Clock::time_point m_deadline;

@@ -10,6 +10,7 @@
 #include "HeaderText.h"
 #include "ListenSocket.h"
 #include "RequestAdmission.h"
+#include "RequestDeadlines.h"
 #include "LiveStream.h"
 #include "SuspendedHandoffs.h"
 #include "WebRouting.h"
@@ -33,6 +34,8 @@ struct Exchange {
     std::size_t dropped = 0;        // body bytes read and dropped since
     bool setTokenCookie = false;
     std::shared_ptr<web::PendingAnswer> pending;
+    std::chrono::steady_clock::time_point handedOver;  // to the UI thread
+    bool suspended = false;
 };
 
 bool IsFormPost(const web::Request& request) {
@@ -89,6 +92,11 @@ void RefuseOnSocket(MHD_Connection* connection, int status, const std::string& r
     shutdown(info->connect_fd, SHUT_WR);
 }
 
+web::RequestDeadlines::Watch* WatchOf(MHD_Connection* connection) {
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    return info != nullptr ? static_cast<web::RequestDeadlines::Watch*>(info->socket_context) : nullptr;
+}
+
 }  // namespace
 
 struct WebServer::Serving {
@@ -96,9 +104,11 @@ struct WebServer::Serving {
     RequestGuard guard;
     std::unique_ptr<web::LiveStream> stream;
     std::unique_ptr<web::SuspendedHandoffs> handoffs;
+    std::unique_ptr<web::RequestDeadlines> deadlines;
     MHD_Daemon* daemon = nullptr;
+    std::chrono::microseconds answerWatch{0};
 
-    explicit Serving(RequestGuard g) : guard(std::move(g)) {}
+    Serving(RequestGuard g, std::chrono::microseconds watch) : guard(std::move(g)), answerWatch(watch) {}
 
     MHD_Result Begin(Exchange& exchange, MHD_Connection* connection, const char* url, const char* method) {
         web::Request& request = exchange.request;
@@ -140,8 +150,9 @@ struct WebServer::Serving {
 
     MHD_Result Finish(Exchange& exchange, MHD_Connection* connection) {
         if (exchange.answeredOnSocket) return MHD_NO;  // the connection ends here
+        if (auto* watch = WatchOf(connection)) watch->Whole();
         if (exchange.answered) return MHD_YES;
-        if (exchange.pending) return Answer(exchange, connection, exchange.pending->Answer());
+        if (exchange.pending) return AwaitAnswer(exchange, connection);
         web::Request& request = exchange.request;
         if (IsFormPost(request))
             for (auto& field : web::ParseFormFields(request.body)) request.params.insert(std::move(field));
@@ -150,10 +161,22 @@ struct WebServer::Serving {
         web::Response answer;
         router.Route(request, answer);
         if (!answer.on_ui_thread) return Answer(exchange, connection, std::move(answer));
+        exchange.pending = handoffs->Start(std::move(answer.on_ui_thread));
+        exchange.handedOver = std::chrono::steady_clock::now();
+        return AwaitAnswer(exchange, connection);
+    }
+
+    // A UI thread at hand answers within microseconds, sooner than a suspended connection is
+    // resumed: for a moment the request stays active, and this library asks again on each turn
+    // of its loop, between its other connections. Only then is the connection suspended.
+    MHD_Result AwaitAnswer(Exchange& exchange, MHD_Connection* connection) {
+        if (exchange.pending->Settled()) return Answer(exchange, connection, exchange.pending->Answer());
+        if (!exchange.suspended && std::chrono::steady_clock::now() - exchange.handedOver < answerWatch)
+            return MHD_YES;
         // Suspended first: the UI thread may finish and resume it before this returns.
         MHD_suspend_connection(connection);
-        exchange.pending = handoffs->Start(std::move(answer.on_ui_thread),
-                                           [connection] { MHD_resume_connection(connection); });
+        exchange.suspended = true;
+        exchange.pending->ResumeWhenSettled([connection] { MHD_resume_connection(connection); });
         return MHD_YES;
     }
 
@@ -183,6 +206,17 @@ struct WebServer::Serving {
 
 namespace {
 
+void OnConnection(void* cls, MHD_Connection* connection, void** socketContext, MHD_ConnectionNotificationCode code) {
+    auto& deadlines = *static_cast<web::RequestDeadlines*>(cls);
+    if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+        if (info != nullptr) *socketContext = deadlines.Opened(info->connect_fd);
+        return;
+    }
+    deadlines.Closed(static_cast<web::RequestDeadlines::Watch*>(*socketContext));
+    *socketContext = nullptr;
+}
+
 MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char* url, const char* method,
                      const char*, const char* upload, std::size_t* uploadSize, void** state) {
     auto& serving = *static_cast<WebServer::Serving*>(cls);
@@ -205,9 +239,11 @@ MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char* url, con
     }
 }
 
-void OnCompleted(void*, MHD_Connection*, void** state, MHD_RequestTerminationCode) {
+void OnCompleted(void* cls, MHD_Connection* connection, void** state, MHD_RequestTerminationCode) {
     delete static_cast<Exchange*>(*state);
     *state = nullptr;
+    // A connection kept open awaits its next request, due within the deadline.
+    if (auto* watch = WatchOf(connection)) static_cast<web::RequestDeadlines*>(cls)->Answered(*watch);
 }
 
 }  // namespace
@@ -238,7 +274,8 @@ void WebServer::Start() {
                                  "(--token-file FILE)");
     const web::BoundSocket socket = web::ListenOn(listen);
     m_port = socket.Port;
-    auto serving = std::make_unique<Serving>(RequestGuard(ServerHostNames(listen), m_port, m_options.Token));
+    auto serving = std::make_unique<Serving>(RequestGuard(ServerHostNames(listen), m_port, m_options.Token),
+                                              m_options.AnswerWatch);
     const web::RouteContext context{m_services, m_options.UiTimeout, m_options.PageFolder};
     web::AddPageRoutes(serving->router, context);
     web::AddLogRoutes(serving->router, context);
@@ -259,6 +296,8 @@ void WebServer::Start() {
             if (stream) stream->Heartbeat();
         });
 
+    serving->deadlines = std::make_unique<web::RequestDeadlines>(m_options.RequestDeadline);
+
     const auto descriptors = static_cast<int>(std::min<std::uint64_t>(RaiseDescriptorLimit(), 1 << 20));
     const int most = std::max(16, std::min(m_options.MostConnections, descriptors - kReservedDescriptors));
     unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME;
@@ -271,7 +310,8 @@ void WebServer::Start() {
         MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<unsigned>(m_options.MostConnectionsPerAddress),
         MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(m_options.IdleTimeout.count()),
         MHD_OPTION_CONNECTION_MEMORY_LIMIT, std::max(m_options.ConnectionMemory, kLargestRequestHead + 16 * 1024),
-        MHD_OPTION_NOTIFY_COMPLETED, &OnCompleted, nullptr,
+        MHD_OPTION_NOTIFY_CONNECTION, &OnConnection, serving->deadlines.get(),
+        MHD_OPTION_NOTIFY_COMPLETED, &OnCompleted, serving->deadlines.get(),
         MHD_OPTION_END);
     if (serving->daemon == nullptr) {
         close(socket.Descriptor);

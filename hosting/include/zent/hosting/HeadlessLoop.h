@@ -1,8 +1,10 @@
 // The UI thread of a host without windows: a loop of our own that runs the tasks handed to it
 // and the plug-ins' timers, and sleeps until the next is due. The thread that makes the loop
-// is its UI thread.
+// is its UI thread. After a turn that ran tasks it watches a moment for the next one before
+// it sleeps: requests that come one after another are then not each woken for.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -48,12 +50,16 @@ private:
     void RunUntil(Clock::time_point end);
     // One turn: waits until work is due (or end), then runs the queued tasks and due timers.
     void Turn(Clock::time_point end);
+    // After a busy turn: watches for a task a moment, without sleeping, up to end.
+    void WatchForTask(Clock::time_point end);
     void RunDueTimers();
 
     const std::thread::id m_owner;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_tasks;
+    std::atomic<bool> m_hasTasks{false};  // m_tasks is not empty; read without the lock
+    bool m_lastTurnRanTasks = false;
     std::map<int, HostTimer> m_timers;
     int m_lastTimerId = 0;
     bool m_quit = false;

@@ -46,6 +46,10 @@ struct HostOptions {
     std::size_t EventsListeners = 128;
     std::size_t EventsQueue = 1024;
     int EventsHeartbeatMs = 15'000;
+    // The web server: a connection silent this long is closed; a request not whole this long
+    // after its connection opened (or the answer before it) ends its connection.
+    int IdleTimeoutSeconds = 10;
+    int RequestDeadlineMs = 30'000;
     LircdOptions Lircd;                   // the lircd-compatible socket, off by default
     MqttHostOptions Mqtt;                 // off unless --mqtt names a broker
     bool Init = false;                    // --init: install into PluginFolder and exit

@@ -31,10 +31,15 @@ struct WebServerOptions {
     ListenAddress Listen;
     std::optional<std::string> Token;              // needed when Listen is not loopback
     std::chrono::milliseconds UiTimeout{10'000};   // a plug-in call waited for longer: 503
+    // A plug-in's answer is looked for this long before the connection is suspended.
+    std::chrono::microseconds AnswerWatch{300};
     int Threads = 4;                               // each serves many connections
     int MostConnections = 4096;                    // kept below the descriptor limit
     int MostConnectionsPerAddress = 256;
     std::chrono::seconds IdleTimeout{10};          // a connection silent this long is closed
+    // A request whose head and body have not all come this long after its connection opened,
+    // or after the answer before it, ends its connection.
+    std::chrono::milliseconds RequestDeadline{30'000};
     std::size_t ConnectionMemory = 128 * 1024;     // each connection's: a whole head must fit
     std::size_t MostListeners = 128;               // live-stream listeners at once
     std::size_t ListenerQueue = 1024;              // entries a slow listener may fall behind
