@@ -26,7 +26,9 @@ struct Listener {
     bool suspended = false;
     bool heartbeatDue = false;
     bool ending = false;
-    bool gone = false;  // the server has let go of the response: the connection is no more
+    bool woken = false;  // woken since the last refill began: something may have come
+    bool gone = false;   // the server has let go of the response: the connection is no more
+    // Touched by the server's thread only, outside the lock.
     std::string out;
     std::size_t sent = 0;
 
@@ -36,26 +38,35 @@ struct Listener {
         if (gone) return;
         heartbeatDue |= heartbeat;
         ending |= end;
+        woken = true;
         if (!suspended) return;
         suspended = false;
         MHD_resume_connection(connection);
     }
 
-    // The next text to send, formatted into `out`; false when there is none now.
-    bool Refill() {
+    // The next text to send, formatted into `out` without the lock: a publisher (the UI
+    // thread) that wakes this listener never waits for the formatting.
+    void Refill() {
+        bool heartbeat = false;
+        {
+            std::lock_guard lock(mutex);
+            heartbeat = heartbeatDue;
+            heartbeatDue = false;
+            woken = false;
+        }
         out.clear();
         sent = 0;
         if (const std::uint64_t missed = subscription->TakeMissed()) out += StreamMissedText(missed);
         for (const BusEntry& entry : subscription->Take(kEntriesPerTurn)) out += StreamEventText(entry);
-        if (out.empty() && heartbeatDue) out = StreamHeartbeatText();
-        heartbeatDue = false;
-        return !out.empty();
+        if (out.empty() && heartbeat) out = StreamHeartbeatText();
     }
 
     ssize_t Read(char* buffer, std::size_t max) {
-        std::lock_guard lock(mutex);
-        if (sent == out.size() && !Refill()) {
+        if (sent == out.size()) Refill();
+        if (sent == out.size()) {
+            std::lock_guard lock(mutex);
             if (ending || subscription->Closed()) return MHD_CONTENT_READER_END_OF_STREAM;
+            if (woken) return 0;  // came while formatting: asked again at once, not suspended
             suspended = true;
             MHD_suspend_connection(connection);
             return 0;

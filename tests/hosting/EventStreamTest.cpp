@@ -184,13 +184,19 @@ TEST_F(LiveStream, ListenersAreBoundedAndAPlaceFreesWhenOneLeaves) {
 
 TEST_F(LiveStream, AListenerThatNeverReadsDoesNotSlowABurstOnTheUiThread) {
     Start(128, 256);
+    // The same burst with no listener first: the build (sanitizers, optimisation) sets the pace.
+    const auto burst = [this] {
+        const auto start = std::chrono::steady_clock::now();
+        host->OnUiThread([this] {
+            for (int i = 0; i < 10'000; ++i) Bus().Publish(Note(std::string(200, 'b')));
+        });
+        return std::chrono::steady_clock::now() - start;
+    };
+    const auto alone = burst();
     RawConnection stuck = Listen();  // never read from again
-    const auto start = std::chrono::steady_clock::now();
-    host->OnUiThread([this] {
-        for (int i = 0; i < 10'000; ++i) Bus().Publish(Note(std::string(200, 'b')));
-    });
-    const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took, 2s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+    const auto withStuck = burst();
+    const auto ms = [](auto d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
+    EXPECT_LT(withStuck, 3 * alone + 500ms) << ms(withStuck) << " ms against " << ms(alone) << " ms alone";
     // The server goes on serving others meanwhile.
     auto client = host->Client();
     auto log = client.Get("/log");
