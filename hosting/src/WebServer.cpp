@@ -210,7 +210,11 @@ void OnConnection(void* cls, MHD_Connection* connection, void** socketContext, M
     auto& deadlines = *static_cast<web::RequestDeadlines*>(cls);
     if (code == MHD_CONNECTION_NOTIFY_STARTED) {
         const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
-        if (info != nullptr) *socketContext = deadlines.Opened(info->connect_fd);
+        try {
+            if (info != nullptr) *socketContext = deadlines.Opened(info->connect_fd);
+        } catch (const std::exception&) {
+            // Out of memory: this connection goes unwatched; the idle time still bounds it.
+        }
         return;
     }
     deadlines.Closed(static_cast<web::RequestDeadlines::Watch*>(*socketContext));
