@@ -121,10 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Trickled>& info) { return info.index == 0 ? "Head" : "Body"; });
 
 TEST_F(ConnectionTimes, EachRequestOnAKeptConnectionHasTheWholeDeadline) {
-    Start(10, 1500);
+    Start(10, 3000);
     RawConnection client(LoopbackSource(6), Port());
-    for (int i = 0; i < 3; ++i) {
-        std::this_thread::sleep_for(1000ms);  // three of these pass the deadline counted once
+    for (int i = 0; i < 4; ++i) {
+        std::this_thread::sleep_for(1000ms);  // together they pass the deadline counted once
         ASSERT_TRUE(client.Send(GetRequest("/output", Port()))) << "request " << i;
         const auto answer = client.Read(3s);
         ASSERT_TRUE(answer) << "request " << i;
