@@ -60,7 +60,7 @@ bool PendingAnswer::Settle(Response answer) {
         m_settled.store(true, std::memory_order_release);
     }
     // Outside the lock: the server may at once read the answer on another thread. Nobody to
-    // resume when the server is still watching for the answer.
+    // resume while the server still looks for the answer on its own turns.
     if (resume) resume();
     return true;
 }

@@ -1,6 +1,6 @@
 // Requests whose answer comes from the UI thread, waiting without holding a server thread:
-// the work is posted; the server looks for an answer again on its next turns for a moment,
-// and then suspends the connection, to be resumed exactly once, by whichever comes first: the work
+// the work is posted; the server looks for the answer on its next turns for a moment, then
+// suspends the connection, to be resumed exactly once, by whichever comes first: the work
 // finished, its time ran out (503), or the host stopped (503). One clock thread of its own
 // times them out and ticks the live stream's heartbeat.
 #pragma once
