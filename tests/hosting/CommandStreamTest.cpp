@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "HostFixture.h"
+#include "RealPluginsHost.h"
 #include "KeyPress.h"
 #include "zent/engine/ZentMod.h"
 #include "zent/hosting/EventBus.h"
@@ -33,11 +34,8 @@ protected:
     std::shared_ptr<BusSubscription> bus;
 
     void StartHost(std::function<void(HostOptions&)> adjust = {}) {
-        InstallSources sources;
-        sources.ProgramFiles = {ZENT_INPUT_LIBRARY, ZENT_OUTPUT_LIBRARY};
-        sources.DataFolder = ZENT_DATA_FOLDER;
-        const InstallReport report = InstallInto(folder.Path(), sources);
-        ASSERT_TRUE(report.Ok()) << report.Problems.front();
+        testing::InstallRealPlugins(folder.Path());
+        ASSERT_FALSE(HasFatalFailure());
         HostOptions options = testing::LoopbackOptions(folder.Path());
         if (adjust) adjust(options);
         host = std::make_unique<HostThread>(options, [this](HostRuntime& runtime) {

@@ -304,10 +304,8 @@ TEST_F(RealPlugins, ManyClientsAtOnceAreAllAnsweredOnTheUiThread) {
 // which device could not be opened and why, and offers no simulator routes.
 TEST(RealPluginsOnHardware, AMissingSerialPortIsReportedAtStartUp) {
     fixture::TempFolder folder;
-    InstallSources sources;
-    sources.ProgramFiles = {ZENT_INPUT_LIBRARY, ZENT_OUTPUT_LIBRARY};
-    sources.DataFolder = ZENT_DATA_FOLDER;
-    ASSERT_TRUE(InstallInto(folder.Path(), sources).Ok());
+    testing::InstallRealPlugins(folder.Path());
+    ASSERT_FALSE(HasFatalFailure());
     const std::string device = (folder.Path() / "ttyUSB-unplugged").string();
     std::ofstream(folder.Path() / kPortMapFileName) << "COM 1 = " << device << "\n";
     HostOptions options = testing::LoopbackOptions(folder.Path());

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "HostFixture.h"
+#include "RealPluginsHost.h"
 #include "zent/host/IHalvaneInputPLugin.h"
 #include "zent/host/IHalvaneOutputPlugin.h"
 #include "zent/hosting/Install.h"
@@ -76,13 +77,7 @@ protected:
 
     std::filesystem::path File() const { return folder.Path() / "tovrel.cfg"; }
 
-    void Install() {
-        InstallSources sources;
-        sources.ProgramFiles = {ZENT_INPUT_LIBRARY, ZENT_OUTPUT_LIBRARY};
-        sources.DataFolder = ZENT_DATA_FOLDER;
-        const InstallReport report = InstallInto(folder.Path(), sources);
-        ASSERT_TRUE(report.Ok()) << report.Problems.front();
-    }
+    void Install() { testing::InstallRealPlugins(folder.Path()); }
     void Start() {
         host = std::make_unique<HostThread>(testing::LoopbackOptions(folder.Path()), nullptr, person);
         ASSERT_TRUE(host->Started()) << host->StartError();
