@@ -76,12 +76,15 @@ void ExpectSentCommandsNamed(ImportBench& bench, const SectionCommands& commands
     }
 }
 
-class LircJudgeTest : public ::testing::TestWithParam<JudgeCase> {
+// Judged by Debian's LIRC simulator; skipped where it is not installed.
+class NeedsLircSimulator : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!HaveLircSimulator()) GTEST_SKIP() << "irsimsend/irsimreceive (Debian's lirc) are not installed";
     }
 };
+
+class LircJudgeTest : public NeedsLircSimulator, public ::testing::WithParamInterface<JudgeCase> {};
 
 TEST_P(LircJudgeTest, IrsimsendSignalsAreFoundAsTheImportedCommands) {
     const JudgeCase& c = GetParam();
@@ -123,12 +126,7 @@ struct SectionCase {
     bool Raw;
 };
 
-class ExportJudgeTest : public ::testing::TestWithParam<SectionCase> {
-protected:
-    void SetUp() override {
-        if (!HaveLircSimulator()) GTEST_SKIP() << "irsimsend/irsimreceive (Debian's lirc) are not installed";
-    }
-};
+class ExportJudgeTest : public NeedsLircSimulator, public ::testing::WithParamInterface<SectionCase> {};
 
 TEST_P(ExportJudgeTest, ZentSendSignalsComeBackFromIrsimreceive) {
     const SectionCase& c = GetParam();
