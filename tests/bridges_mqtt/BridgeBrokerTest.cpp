@@ -112,7 +112,8 @@ TEST_F(BridgeBroker, AMalformedOrUnknownSendIsAnsweredWithAnErrorAndSendsNothing
     MqttProbe probe(broker.Port());
     ASSERT_TRUE(probe.Subscribe("zent/room-a/result"));
     const std::vector<std::string> bad = {"{\"protocol\":", "NEC", R"({"protocol":"NEC","command":"VolUp","zone":12})",
-                                          "NEC&NoSuchCommand", std::string(5000, 'x')};
+                                          "NEC&NoSuchCommand", std::string(5000, 'x'),
+                                          std::string(100 * 1024, 'x')};
     for (const std::string& payload : bad) ASSERT_TRUE(probe.Publish("zent/room-a/send", payload));
     ASSERT_TRUE(probe.WaitForCount([](const ProbeMessage& m) { return m.Topic == "zent/room-a/result"; },
                                    bad.size()));
@@ -241,6 +242,24 @@ TEST_F(BridgeBroker, ConfigsComeAgainWhenHomeAssistantSaysOnline) {
     ASSERT_TRUE(probe.Publish("homeassistant/status", "online"));
     EXPECT_TRUE(probe.WaitForCount([](const ProbeMessage&) { return true; }, 8, 3s));
     for (const ProbeMessage& message : probe.Messages()) EXPECT_FALSE(message.Retained);
+}
+
+TEST_F(BridgeBroker, AnnouncementsAskedForWhileOneWaitsAreMadeOnce) {
+    auto rig = Started("room-a");
+    MqttProbe probe(broker.Port());
+    ASSERT_TRUE(probe.Subscribe(kNodeConfigs));
+    std::this_thread::sleep_for(300ms);
+    const std::size_t before = rig->Commands.StoredCommandsCalls();
+    rig->Commands.HoldStoredCommands(true);  // the first announcement waits for the UI thread
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(probe.Publish("homeassistant/status", "online"));
+    std::this_thread::sleep_for(300ms);
+    probe.Clear();
+    rig->Commands.HoldStoredCommands(false);
+    EXPECT_TRUE(probe.WaitForCount([](const ProbeMessage&) { return true; }, 8, 3s));
+    std::this_thread::sleep_for(500ms);
+    // The one under way and one more for all that came meanwhile, each forced (sent whole).
+    EXPECT_EQ(rig->Commands.StoredCommandsCalls() - before, 2u);
+    EXPECT_EQ(probe.Messages().size(), 16u);
 }
 
 TEST_F(BridgeBroker, NoDiscoveryPublishesNoConfigs) {

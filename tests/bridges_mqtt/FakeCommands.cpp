@@ -35,8 +35,23 @@ bool FakeCommands::WaitForSends(std::size_t count, std::chrono::milliseconds tim
     return m_changed.wait_for(lock, timeout, [&] { return m_sends.size() >= count; });
 }
 
-std::optional<std::vector<host::StoredProtocol>> FakeCommands::StoredCommands() {
+void FakeCommands::HoldStoredCommands(bool held) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_held = held;
+    }
+    m_changed.notify_all();
+}
+
+std::size_t FakeCommands::StoredCommandsCalls() const {
     std::lock_guard lock(m_mutex);
+    return m_storedCommandsCalls;
+}
+
+std::optional<std::vector<host::StoredProtocol>> FakeCommands::StoredCommands() {
+    std::unique_lock lock(m_mutex);
+    ++m_storedCommandsCalls;
+    m_changed.wait(lock, [this] { return !m_held; });
     if (!m_running) return std::nullopt;
     return m_protocols;
 }

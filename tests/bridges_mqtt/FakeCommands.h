@@ -20,6 +20,9 @@ public:
     void SetRunning(bool running);
     std::vector<hosting::SendRequest> Sends() const;
     std::vector<std::string> Fired() const;
+    // While held, a call for the stored commands waits (as the UI thread would while busy).
+    void HoldStoredCommands(bool held);
+    std::size_t StoredCommandsCalls() const;
     // Waits until at least count sends were asked for.
     bool WaitForSends(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
@@ -36,6 +39,8 @@ private:
     std::condition_variable m_changed;
     std::vector<host::StoredProtocol> m_protocols;
     bool m_running = true;
+    bool m_held = false;
+    std::size_t m_storedCommandsCalls = 0;
     std::vector<hosting::SendRequest> m_sends;
     std::vector<std::string> m_fired;
 };

@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "zent/hosting/Unthrowing.h"
 #include "zent/mqtt/MqttMessages.h"
 
 namespace zent::mqtt {
@@ -74,9 +75,11 @@ void MqttBridge::HandleMessage(const MqttMessage& message) {
         const char* kind = message.Topic == m_topics.Send() ? "send" : "fire";
         // A retained command would be carried out again on every connection.
         if (message.Retained) return Answer(message, kind, 0, "a retained command is not carried out");
+        // Refused before it is kept anywhere: a command is never this long.
+        if (message.TooLarge) return Answer(message, kind, 0, "the message is too long");
         if (!m_redelivery.FirstDelivery(message.PacketId, message.Topic, message.Payload)) return;
         if (!Queue(Job{Job::Kind::Command, message, false}))
-            Answer(message, kind, 0, "busy: too many commands are waiting");
+            Answer(message, kind, 0, m_jobs.Closed() ? "the host is stopping" : "busy: too many commands are waiting");
         return;
     }
     if (!m_settings.Discovery) return;
@@ -100,9 +103,15 @@ bool MqttBridge::IsOwnDiscoveryConfig(const std::string& topic) const {
 }
 
 bool MqttBridge::Queue(Job job) {
-    // Only commands are bounded: an announcement comes once per connection or change.
-    const bool command = job.What == Job::Kind::Command;
-    return m_jobs.Push(std::move(job), command ? kCommandQueueCapacity : static_cast<std::size_t>(-1));
+    if (job.What == Job::Kind::Command) return m_jobs.Push(std::move(job), kCommandQueueCapacity);
+    // One announcement waiting does for all that come before it is made (a peer may repeat
+    // "online" as often as it likes); it is forced when any of them was.
+    m_jobs.EraseIf([&job](const Job& waiting) {
+        if (waiting.What != Job::Kind::Announce) return false;
+        job.Forced = job.Forced || waiting.Forced;
+        return true;
+    });
+    return m_jobs.Push(std::move(job), static_cast<std::size_t>(-1));
 }
 
 void MqttBridge::ForwardLoop() {
@@ -111,7 +120,7 @@ void MqttBridge::ForwardLoop() {
         const auto entry = m_subscription->Next(std::chrono::milliseconds(kBusWaitMillis));
         if (const std::uint64_t missed = m_subscription->TakeMissed(); missed > 0)
             Log(std::to_string(missed) + " events were not forwarded: the bridge fell behind");
-        if (entry) Forward(*entry);
+        if (entry) hosting::RunUnthrowing("MQTT: an event was not forwarded", m_log, [&] { Forward(*entry); });
         else if (m_subscription->Closed()) return;
     }
 }
@@ -141,7 +150,8 @@ void MqttBridge::Forward(const hosting::BusEntry& entry) {
 }
 
 void MqttBridge::CommandLoop() {
-    while (const std::optional<Job> job = m_jobs.Wait()) Carry(*job);
+    while (const std::optional<Job> job = m_jobs.Wait())
+        hosting::RunUnthrowing("MQTT: a command was not carried out", m_log, [&] { Carry(*job); });
 }
 
 void MqttBridge::Carry(const Job& job) {

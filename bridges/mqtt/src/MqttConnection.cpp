@@ -1,5 +1,7 @@
 #include "zent/mqtt/MqttConnection.h"
 
+#include "zent/hosting/Unthrowing.h"
+
 #include <mosquitto.h>
 #include <mqtt_protocol.h>
 
@@ -55,25 +57,15 @@ void MqttConnection::Start() {
     mosquitto_threaded_set(m_client, true);
     mosquitto_connect_v5_callback_set(
         m_client, [](mosquitto* client, void* self, int reason, int flags, const mosquitto_property* props) {
-            OnConnect(client, self, reason, flags, props);
+            hosting::RunUnthrowing("MQTT: the connection was not taken up", Self(self)->m_log,
+                                   [&] { OnConnect(client, self, reason, flags, props); });
         });
     mosquitto_message_v5_callback_set(
         m_client, [](mosquitto*, void* self, const mosquitto_message* message,
                      const mosquitto_property* props) {
-            MqttMessage received;
-            received.Topic = message->topic;
-            received.Payload.assign(static_cast<const char*>(message->payload),
-                                    static_cast<std::size_t>(message->payloadlen));
-            received.PacketId = message->qos > 0 ? message->mid : 0;
-            received.Retained = message->retain;
-            void* data = nullptr;
-            std::uint16_t length = 0;
-            if (mosquitto_property_read_binary(props, MQTT_PROP_CORRELATION_DATA, &data, &length,
-                                               false) != nullptr) {
-                received.Correlation.assign(static_cast<const char*>(data), length);
-                std::free(data);
-            }
-            if (Self(self)->m_handlers.Message) Self(self)->m_handlers.Message(received);
+            MqttConnection& connection = *Self(self);
+            hosting::RunUnthrowing("MQTT: a message was dropped", connection.m_log,
+                                   [&] { connection.Deliver(*message, props); });
         });
     if (!m_settings.User.empty())
         mosquitto_username_pw_set(m_client, m_settings.User.c_str(),
@@ -90,7 +82,9 @@ void MqttConnection::Start() {
     }
     mosquitto_will_set_v5(m_client, m_statusTopic.c_str(), sizeof kOffline - 1, kOffline, 1, true,
                           nullptr);
-    m_thread = std::thread([this] { Run(); });
+    m_thread = std::thread([this] {
+        hosting::RunUnthrowing("MQTT: the connection ended", m_log, [this] { Run(); });
+    });
 }
 
 void MqttConnection::Stop() {
@@ -129,6 +123,24 @@ bool MqttConnection::PublishNow(const std::string& topic, const std::string& pay
 bool MqttConnection::Subscribe(const std::string& filter) {
     return mosquitto_subscribe_v5(m_client, nullptr, filter.c_str(), 1, 0, nullptr) ==
            MOSQ_ERR_SUCCESS;
+}
+
+void MqttConnection::Deliver(const mosquitto_message& message, const mosquitto_property* props) {
+    MqttMessage received;
+    received.Topic = message.topic;
+    const auto length = static_cast<std::size_t>(std::max(message.payloadlen, 0));
+    received.TooLarge = length > kLargestPayloadBytes;
+    if (!received.TooLarge) received.Payload.assign(static_cast<const char*>(message.payload), length);
+    received.PacketId = message.qos > 0 ? message.mid : 0;
+    received.Retained = message.retain;
+    void* data = nullptr;
+    std::uint16_t correlationLength = 0;
+    if (mosquitto_property_read_binary(props, MQTT_PROP_CORRELATION_DATA, &data, &correlationLength, false) !=
+        nullptr) {
+        received.Correlation.assign(static_cast<const char*>(data), correlationLength);
+        std::free(data);
+    }
+    if (m_handlers.Message) m_handlers.Message(received);
 }
 
 void MqttConnection::OnConnect(mosquitto*, void* self, int reason, int flags, const void*) {

@@ -16,6 +16,8 @@
 #include "zent/mqtt/MqttSettings.h"
 
 struct mosquitto;
+struct mosquitto_message;
+typedef struct mqtt5__property mosquitto_property;
 
 namespace zent::mqtt {
 
@@ -34,7 +36,11 @@ struct MqttMessage {
     int PacketId = 0;       // 0 for QoS 0
     bool Retained = false;  // held by the broker from before we subscribed
     std::string Correlation;
+    bool TooLarge = false;  // longer than any message of ours: its payload is not kept
 };
+
+// The longest payload taken from the broker; ours (commands, discovery configs) are far shorter.
+constexpr std::size_t kLargestPayloadBytes = 64 * 1024;
 
 struct ConnectionHandlers {
     // Both are called on the connection's thread and must not wait for long.
@@ -67,6 +73,8 @@ public:
 
 private:
     static void OnConnect(mosquitto* client, void* self, int reason, int flags, const void* props);
+    // One message from the broker, handed on as an MqttMessage.
+    void Deliver(const mosquitto_message& message, const mosquitto_property* props);
     void Run();
     bool ConnectOnce();
     // Until the connection ends or a stop is asked; the loop's last result.
