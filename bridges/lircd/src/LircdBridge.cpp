@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "zent/bridges/lircd/LircdText.h"
+#include "zent/hosting/Unthrowing.h"
 
 namespace zent::bridges::lircd {
 
@@ -82,17 +83,20 @@ void LircdBridge::Woken() {
 }
 
 void LircdBridge::RunCalls() {
-    while (std::optional<Call> waiting = m_calls.Wait()) {
-        Call& call = *waiting;
-        CommandAnswer answer;
-        try {
-            answer = m_commands.Run(call.Line);
-        } catch (const std::exception& error) {
-            answer.Reply = FrameError(call.Line.Echo, std::string("internal error: ") + error.what());
-        }
-        if (answer.Broadcast) m_connection.SendToAll(*answer.Broadcast);
-        m_connection.Answer(call.Client, std::move(answer.Reply));
+    const hosting::UnthrowingTell note = [this](const std::string& text) { Publish(text); };
+    while (std::optional<Call> waiting = m_calls.Wait())
+        hosting::RunUnthrowing("lircd: a command was not answered", note, [&] { Carry(*waiting); });
+}
+
+void LircdBridge::Carry(Call& call) {
+    CommandAnswer answer;
+    try {
+        answer = m_commands.Run(call.Line);
+    } catch (const std::exception& error) {
+        answer.Reply = FrameError(call.Line.Echo, std::string("internal error: ") + error.what());
     }
+    if (answer.Broadcast) m_connection.SendToAll(*answer.Broadcast);
+    m_connection.Answer(call.Client, std::move(answer.Reply));
 }
 
 }  // namespace zent::bridges::lircd

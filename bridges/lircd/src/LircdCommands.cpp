@@ -51,15 +51,21 @@ struct NamedCommand {
 };
 
 // The stored command a client names by remote and button, or what is wrong, in words.
-std::variant<NamedCommand, std::string> LookUp(hosting::CommandService& service,
-                                               const std::string& remote, const std::string& button) {
-    const auto protocols = service.StoredCommands();
-    if (!protocols) return std::string("the output plug-in is not running");
-    const StoredProtocol* protocol = FindNamed(*protocols, remote);
+std::variant<NamedCommand, std::string> LookUpIn(const Protocols& protocols, const std::string& remote,
+                                                 const std::string& button) {
+    const StoredProtocol* protocol = FindNamed(protocols, remote);
     if (!protocol) return "unknown remote: " + Quoted(remote);
     const StoredCommand* command = FindNamed(protocol->Commands, button);
     if (!command) return "unknown button: " + Quoted(button) + " in remote " + Quoted(remote);
     return NamedCommand{protocol->Name, command->Name, command->Code};
+}
+
+// As LookUpIn, in the stored commands asked for now.
+std::variant<NamedCommand, std::string> LookUp(hosting::CommandService& service,
+                                               const std::string& remote, const std::string& button) {
+    const auto protocols = service.StoredCommands();
+    if (!protocols) return std::string("the output plug-in is not running");
+    return LookUpIn(*protocols, remote, button);
 }
 
 std::optional<int> Decimal(const std::string& text) {
@@ -166,7 +172,7 @@ CommandAnswer LircdCommands::List(const LircdLine& line) {
     const StoredProtocol* protocol = FindNamed(*protocols, line.Words[0]);
     if (!protocol) return Error(line, "unknown remote: " + Quoted(line.Words[0]));
     if (line.Words.size() == 2) {
-        const auto found = LookUp(m_service, line.Words[0], line.Words[1]);
+        const auto found = LookUpIn(*protocols, line.Words[0], line.Words[1]);
         if (const auto* problem = std::get_if<std::string>(&found)) return Error(line, *problem);
         const auto& named = std::get<NamedCommand>(found);
         return Success(line, {ButtonLine(CodeValue(named.Code), named.Command)});

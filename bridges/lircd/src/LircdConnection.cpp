@@ -13,6 +13,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "zent/hosting/Unthrowing.h"
+
 namespace zent::bridges::lircd {
 namespace {
 
@@ -98,7 +100,9 @@ bool LircdConnection::Start() {
     if (m_unixListener < 0 && m_tcpListener < 0) return false;
     m_running = true;
     try {
-        m_thread = std::thread([this] { Run(); });
+        m_thread = std::thread([this] {
+            hosting::RunUnthrowing("lircd: the socket is no longer served", m_note, [this] { Run(); });
+        });
     } catch (const std::system_error& error) {
         m_running = false;
         m_note(std::string("lircd: no thread for the socket: ") + error.what());

@@ -60,6 +60,8 @@ private:
     void Woken() override;
     void Publish(const std::string& note);
     void RunCalls();
+    // One client's command: carried out, answered, and broadcast when it says so.
+    void Carry(Call& call);
 
     LircdSettings m_settings;
     hosting::EventBus& m_bus;
