@@ -68,13 +68,6 @@ std::optional<int> LearnSeconds(const std::string& text) {
     return value;
 }
 
-// The output control holds its own copy of the file: the new command is sendable at once.
-void ReloadOutputCommands(HostServices services) {
-    const PluginSlot& slot = services.Plugins.OutputSlot();
-    host::ICommandCalls* commands = slot.Control ? slot.Control->Commands() : nullptr;
-    if (commands != nullptr) commands->ReloadCommands();
-}
-
 template <class Work>
 PageResult WithLearning(HostServices services, Work work) {
     const PluginSlot& slot = services.Plugins.InputSlot();
@@ -126,7 +119,6 @@ void AddLearnRoutes(Router& server, const RouteContext& context) {
              return [services, protocol, name] {
                  return WithLearning(services, [&](host::ILearnCalls& learn, auto) {
                      const host::LearnStoreResult result = learn.StoreLearned(protocol, name);
-                     if (result.Stored) ReloadOutputCommands(services);
                      return JsonResult(result.Stored ? 200 : 409,
                                        {{"stored", result.Stored}, {"message", result.Message},
                                         {"protocol", protocol}, {"name", name}});

@@ -34,6 +34,8 @@ std::vector<host::StoredProtocol> CommandCalls::StoredCommands() {
     // The host's call: nothing it does throws back to the host (a text at its size limit
     // can overflow a position while it is read).
     try {
+        // Another writer (an import, zent-codes, a person) may have changed the file since.
+        m_engine.RefreshConfig();
         return ReadStoredCommands();
     } catch (const std::exception&) {
         return {};
@@ -74,6 +76,7 @@ host::SendOutcome CommandCalls::SendStored(const std::string& protocol,
         return {engine::kParameterError, LineOf(engine::kParameterError)};
     host::SendOutcome outcome;
     try {
+        m_engine.RefreshConfig();  // a command stored by another writer is sent as stored
         for (int sent = 0; sent < std::clamp(count, 1, kMostSendsPerCall); ++sent) {
             outcome = SendOnce(protocol, command, zone);
             if (outcome.Status != 1) break;
@@ -84,14 +87,13 @@ host::SendOutcome CommandCalls::SendStored(const std::string& protocol,
     return outcome;
 }
 
-bool CommandCalls::ReloadCommands() {
+bool CommandCalls::ZonboEnabled() {
     try {
-        return m_engine.RefreshConfig();
+        m_engine.RefreshConfig();
     } catch (const std::exception&) {
-        return false;
+        // The setting as last read.
     }
+    return m_engine.Settings.ZonboEnabled > 0;
 }
-
-bool CommandCalls::ZonboEnabled() { return m_engine.Settings.ZonboEnabled > 0; }
 
 }  // namespace zent::output

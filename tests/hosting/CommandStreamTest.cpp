@@ -4,6 +4,10 @@
 // holds a key within its bounds, and knows its own sends when it hears them back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -169,6 +173,24 @@ TEST_F(CommandStream, TheHostListsTheStoredCommandsWithTheirCodes) {
     EXPECT_EQ(list[1]["kind"], 1);
     EXPECT_EQ(list[0]["commands"][0], (json{{"name", "Power"}, {"code", "G00100000110111110001000011101111"}}));
     EXPECT_EQ(list[1]["commands"].size(), 4u);
+}
+
+TEST_F(CommandStream, CommandsAnotherWriterStoredAreListedAndSentAtOnce) {
+    StartHost();
+    std::ifstream definition(std::string(ZENT_FORMATS_FIXTURES) + "/reverse.conf", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(definition)), std::istreambuf_iterator<char>());
+    auto imported = host->Client().Post("/host/import?format=lircd", text, "text/plain");
+    ASSERT_TRUE(imported);
+    ASSERT_EQ(imported->status, 200) << imported->body;
+    // No plug-in member ran since: the output control reads the file again itself.
+    auto listed = host->Client().Get("/host/commands");
+    ASSERT_TRUE(listed);
+    const json list = json::parse(listed->body)["protocols"];
+    std::vector<std::string> names;
+    for (const json& protocol : list) names.push_back(protocol["name"]);
+    EXPECT_NE(std::find(names.begin(), names.end(), "RevAmp"), names.end()) << listed->body;
+    const json result = PostSend("protocol=RevAmp&command=AMP_ON");
+    EXPECT_TRUE(result.value("sent", false)) << result.dump();
 }
 
 TEST_F(CommandStream, ASendGoesOutOnceAndIsHeardBackAsItsOwnEcho) {

@@ -61,9 +61,6 @@ public:
     // same path a fired output event takes; the last send's outcome, or the first failure.
     virtual SendOutcome SendStored(const std::string& protocol, const std::string& command,
                                    int zone, int count) = 0;
-    // Reads the commands from the configuration file again, so that what another writer
-    // stored there (the input library's learn) can be sent at once; false when it cannot.
-    virtual bool ReloadCommands() { return false; }
     // Whether sends go through the Zonbo interface, so that a zone can be chosen.
     virtual bool ZonboEnabled() { return false; }
 };

@@ -30,7 +30,6 @@ public:
     std::vector<host::StoredProtocol> StoredCommands() override;
     host::SendOutcome SendStored(const std::string& protocol, const std::string& command,
                                  int zone, int count) override;
-    bool ReloadCommands() override;
     bool ZonboEnabled() override;
 
 private:
