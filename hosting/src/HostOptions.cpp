@@ -78,8 +78,8 @@ std::filesystem::path DefaultDataFolder(const std::map<std::string, std::string>
     return {};
 }
 
-HostOptions ParseHostOptions(const std::vector<std::string>& arguments,
-                             const std::map<std::string, std::string>& environment) {
+HostOptions ReadHostOptions(const std::vector<std::string>& arguments,
+                            const std::map<std::string, std::string>& environment) {
     HostOptions options;
     std::optional<std::filesystem::path> folder;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -128,10 +128,16 @@ HostOptions ParseHostOptions(const std::vector<std::string>& arguments,
             throw std::invalid_argument("unknown argument " + a);
         }
     }
-    CheckMqttOptions(options.Mqtt);
     options.PluginFolder = folder ? *folder : DefaultDataFolder(environment);
     if (options.PluginFolder.empty() && !options.Help)
         throw std::invalid_argument("no folder given and neither XDG_DATA_HOME nor HOME is set");
+    return options;
+}
+
+HostOptions ParseHostOptions(const std::vector<std::string>& arguments,
+                             const std::map<std::string, std::string>& environment) {
+    HostOptions options = ReadHostOptions(arguments, environment);
+    CheckMqttOptions(options.Mqtt);
     return options;
 }
 

@@ -35,8 +35,9 @@ std::string OptionOfLine(const std::filesystem::path& file, int number, const st
         throw LineProblem(file, number, "\"" + key + "\" cannot be set here");
     const std::string option = "--" + key + "=" + value;
     try {
-        // A folder is named so that the check needs no environment.
-        ParseHostOptions({option, "--plugins", "/"}, {});
+        // A folder is named so that the check needs no environment. The checks across options
+        // (--mqtt-user needs --mqtt) wait for the whole list: another line may give the other.
+        ReadHostOptions({option, "--plugins", "/"}, {});
     } catch (const std::invalid_argument& e) {
         throw LineProblem(file, number, e.what());
     }
@@ -64,7 +65,7 @@ std::vector<std::string> ReadHostSettings(const std::filesystem::path& file) {
 
 HostOptions ParseHostCommandLine(const std::vector<std::string>& arguments,
                                  const std::map<std::string, std::string>& environment) {
-    const HostOptions given = ParseHostOptions(arguments, environment);
+    const HostOptions given = ReadHostOptions(arguments, environment);
     if (given.Init || given.Help) return given;
     std::vector<std::string> all = ReadHostSettings(given.PluginFolder / kHostSettingsFileName);
     all.insert(all.end(), arguments.begin(), arguments.end());

@@ -86,6 +86,18 @@ TEST_F(HostSettings, ALineThatIsNoSettingIsNamedWithItsNumber) {
     }
 }
 
+TEST_F(HostSettings, OptionsThatNeedEachOtherMayComeOnDifferentLinesOrFromTheCommandLine) {
+    Write("mqtt=mqtt://127.0.0.1:1883\nmqtt-user=alice\nmqtt-node=hall\n");
+    const HostOptions both = Parse({});
+    EXPECT_EQ(both.Mqtt.Url, "mqtt://127.0.0.1:1883");
+    EXPECT_EQ(both.Mqtt.User, "alice");
+
+    Write("mqtt-user=bob\n");
+    EXPECT_EQ(Parse({"--mqtt", "mqtt://127.0.0.1:1883"}).Mqtt.User, "bob");
+    // Still refused when nothing names the broker.
+    EXPECT_THROW(Parse({}), std::invalid_argument);
+}
+
 TEST_F(HostSettings, InitAndHelpReadNoSettings) {
     Write("nonsense\n");
     EXPECT_TRUE(ParseHostCommandLine({"--init", folder.Path().string()}, {}).Init);

@@ -60,6 +60,11 @@ struct HostOptions {
 // ~/.local/share/zent; empty when neither variable is set.
 std::filesystem::path DefaultDataFolder(const std::map<std::string, std::string>& environment);
 
+// Each option taken and checked on its own, without the checks across options; throws
+// std::invalid_argument with a message for the person when one is not right.
+HostOptions ReadHostOptions(const std::vector<std::string>& arguments,
+                            const std::map<std::string, std::string>& environment);
+// As ReadHostOptions, and the options checked together too (--mqtt-user needs --mqtt).
 // Throws std::invalid_argument with a message for the person when the line is not right.
 HostOptions ParseHostOptions(const std::vector<std::string>& arguments,
                              const std::map<std::string, std::string>& environment);
