@@ -85,7 +85,12 @@ struct Holder {
 };
 
 ssize_t ReadListener(void* cls, std::uint64_t, char* buffer, std::size_t max) {
-    return static_cast<Holder*>(cls)->listener->Read(buffer, max);
+    // Called by the server library: nothing may be thrown back into it.
+    try {
+        return static_cast<Holder*>(cls)->listener->Read(buffer, max);
+    } catch (...) {
+        return MHD_CONTENT_READER_END_WITH_ERROR;
+    }
 }
 
 void FreeListener(void* cls) {

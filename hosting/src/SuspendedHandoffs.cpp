@@ -127,20 +127,17 @@ void SuspendedHandoffs::CloseAll() {
 }
 
 void SuspendedHandoffs::ExpireDue(Clock::time_point now) {
-    std::vector<std::shared_ptr<PendingAnswer>> due;
-    {
-        std::lock_guard lock(m_mutex);
-        // Past the first request still in time, only answered ones are cleared.
-        std::size_t kept = 0;
-        for (auto& weak : m_waiting) {
-            auto pending = weak.lock();
-            if (!pending) continue;
-            if (pending->m_deadline <= now) due.push_back(std::move(pending));
-            else m_waiting[kept++] = weak;
-        }
-        m_waiting.resize(kept);
+    // Settled under the lock: CloseAll, and the server's stop after it, wait until every
+    // connection timed out here has been resumed, so none is resumed after the server is gone.
+    std::lock_guard lock(m_mutex);
+    std::size_t kept = 0;
+    for (auto& weak : m_waiting) {
+        auto pending = weak.lock();
+        if (!pending) continue;
+        if (pending->m_deadline <= now) pending->Settle(PageAnswer(BusyPage(m_timeout)));
+        else m_waiting[kept++] = weak;
     }
-    for (auto& pending : due) pending->Settle(PageAnswer(BusyPage(m_timeout)));
+    m_waiting.resize(kept);
 }
 
 void SuspendedHandoffs::RunClock() {
@@ -158,10 +155,14 @@ void SuspendedHandoffs::RunClock() {
         if (m_ending) break;
         const auto now = Clock::now();
         lock.unlock();
-        ExpireDue(now);
-        if (m_tickEvery.count() > 0 && now >= nextTick) {
-            nextTick = now + m_tickEvery;
-            if (m_tick) m_tick();
+        // Out of memory is all that can fail here; the clock goes on at its next turn.
+        try {
+            ExpireDue(now);
+            if (m_tickEvery.count() > 0 && now >= nextTick) {
+                nextTick = now + m_tickEvery;
+                if (m_tick) m_tick();
+            }
+        } catch (const std::exception&) {
         }
         lock.lock();
     }

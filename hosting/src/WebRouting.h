@@ -15,7 +15,6 @@ namespace zent::hosting::web {
 
 struct RouteContext {
     HostServices Services;
-    std::chrono::milliseconds UiTimeout;
     std::filesystem::path PageFolder{};  // the browser page's files
 };
 

@@ -35,7 +35,6 @@ struct Exchange {
     bool setTokenCookie = false;
     std::shared_ptr<web::PendingAnswer> pending;
     std::chrono::steady_clock::time_point handedOver;  // to the UI thread
-    bool suspended = false;
 };
 
 bool IsFormPost(const web::Request& request) {
@@ -170,12 +169,11 @@ struct WebServer::Serving {
     // resumed: for a moment the request stays active, and this library asks again on each turn
     // of its loop, between its other connections. Only then is the connection suspended.
     MHD_Result AwaitAnswer(Exchange& exchange, MHD_Connection* connection) {
+        // A resumed connection always finds its answer settled.
         if (exchange.pending->Settled()) return Answer(exchange, connection, exchange.pending->Answer());
-        if (!exchange.suspended && std::chrono::steady_clock::now() - exchange.handedOver < answerWatch)
-            return MHD_YES;
+        if (std::chrono::steady_clock::now() - exchange.handedOver < answerWatch) return MHD_YES;
         // Suspended first: the UI thread may finish and resume it before this returns.
         MHD_suspend_connection(connection);
-        exchange.suspended = true;
         exchange.pending->ResumeWhenSettled([connection] { MHD_resume_connection(connection); });
         return MHD_YES;
     }
@@ -221,6 +219,17 @@ void OnConnection(void* cls, MHD_Connection* connection, void** socketContext, M
     *socketContext = nullptr;
 }
 
+// A failure while a request was handled: answered 500 when nothing was yet, otherwise (or
+// when even that fails) the connection is ended. Nothing is thrown back into the library.
+MHD_Result RefuseAfterFailure(Exchange* exchange, MHD_Connection* connection, const char* reason) noexcept {
+    if (exchange == nullptr || exchange->answered) return MHD_NO;
+    try {
+        return Refuse(*exchange, connection, 500, reason);
+    } catch (...) {
+        return MHD_NO;
+    }
+}
+
 MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char* url, const char* method,
                      const char*, const char* upload, std::size_t* uploadSize, void** state) {
     auto& serving = *static_cast<WebServer::Serving*>(cls);
@@ -238,8 +247,9 @@ MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char* url, con
         }
         return serving.Finish(*exchange, connection);
     } catch (const std::exception& e) {
-        if (exchange == nullptr || exchange->answered) return MHD_NO;
-        return Refuse(*exchange, connection, 500, e.what());
+        return RefuseAfterFailure(exchange, connection, e.what());
+    } catch (...) {
+        return RefuseAfterFailure(exchange, connection, "unexpected failure");
     }
 }
 
@@ -277,10 +287,21 @@ void WebServer::Start() {
                                  ", which is not a loopback address, needs an access token "
                                  "(--token-file FILE)");
     const web::BoundSocket socket = web::ListenOn(listen);
+    try {
+        StartServing(socket);
+    } catch (...) {
+        // The library did not take the socket: the port is free again for another try.
+        close(socket.Descriptor);
+        throw;
+    }
+}
+
+void WebServer::StartServing(const web::BoundSocket& socket) {
+    const ListenAddress& listen = m_options.Listen;
     m_port = socket.Port;
     auto serving = std::make_unique<Serving>(RequestGuard(ServerHostNames(listen), m_port, m_options.Token),
                                               m_options.AnswerWatch);
-    const web::RouteContext context{m_services, m_options.UiTimeout, m_options.PageFolder};
+    const web::RouteContext context{m_services, m_options.PageFolder};
     web::AddPageRoutes(serving->router, context);
     web::AddLogRoutes(serving->router, context);
     web::AddHostRoutes(serving->router, context);
@@ -317,10 +338,8 @@ void WebServer::Start() {
         MHD_OPTION_NOTIFY_CONNECTION, &OnConnection, serving->deadlines.get(),
         MHD_OPTION_NOTIFY_COMPLETED, &OnCompleted, serving->deadlines.get(),
         MHD_OPTION_END);
-    if (serving->daemon == nullptr) {
-        close(socket.Descriptor);
+    if (serving->daemon == nullptr)
         throw std::runtime_error("cannot serve on " + listen.Host + ":" + std::to_string(m_port));
-    }
     m_serving = std::move(serving);
 }
 

@@ -16,6 +16,7 @@
 #include "zent/hosting/WebSecurity.h"
 
 namespace zent::sim { class SimKavrin; }
+namespace zent::hosting::web { struct BoundSocket; }
 
 namespace zent::hosting {
 
@@ -88,6 +89,9 @@ public:
     struct Serving;
 
 private:
+    // Everything after the socket is bound; throws as Start does, leaving the socket open.
+    void StartServing(const web::BoundSocket& socket);
+
     WebServerOptions m_options;
     HostServices m_services;
     std::unique_ptr<Serving> m_serving;
