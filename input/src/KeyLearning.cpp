@@ -46,15 +46,22 @@ bool HasProtocol(const engine::ZentMod& engine, const std::string& protocol) {
 }  // namespace
 
 KeyLearning::KeyLearning(engine::ZentMod& engine, ui::Timer& timer, std::function<void()> pause,
-                         std::function<void()> resume, Now now)
+                         std::function<void()> resume, std::function<bool()> receiverInUse, Now now)
     : m_engine(engine), m_timer(timer), m_pause(std::move(pause)), m_resume(std::move(resume)),
-      m_now(std::move(now)) {
+      m_receiverInUse(std::move(receiverInUse)), m_now(std::move(now)) {
     m_timer.SetInterval(kLearnPollMs);
     m_timer.SetEnabled(false);
     m_timer.OnTimer = [this] { Tick(); };
 }
 
 host::LearnState KeyLearning::StartLearn(std::chrono::milliseconds timeout) {
+    if (m_receiverInUse && m_receiverInUse()) {
+        // Nothing is touched: the lines, the recording and the monitor stay the manager's.
+        host::LearnState refused = Shown();
+        refused.Phase = host::LearnPhase::Refused;
+        refused.Message = "The remote manager is open; close it to learn a key.";
+        return refused;
+    }
     const bool wasListening = Listening();
     m_state = host::LearnState{host::LearnPhase::Listening, m_state.Attempt + 1, "Press the key now.", {}, {}};
     m_deadline = m_now() + timeout;
@@ -80,8 +87,15 @@ host::LearnState KeyLearning::CancelLearn() {
 
 host::LearnState KeyLearning::Shown() const {
     host::LearnState state = m_state;
-    for (const std::string& name : m_engine.ListProtocols())
-        if (manager::ReservedProtocolRefusal(name).empty()) state.Protocols.push_back(name);
+    try {
+        for (const std::string& name : m_engine.ListProtocols())
+            if (manager::ReservedProtocolRefusal(name).empty()) state.Protocols.push_back(name);
+    } catch (const std::exception& e) {
+        // A file past what the engine can read: the learn's state all the same, and why no
+        // protocols are offered.
+        state.Protocols.clear();
+        state.Message = e.what();
+    }
     return state;
 }
 
@@ -125,9 +139,11 @@ void KeyLearning::Finish(host::LearnPhase phase) {
 
 host::LearnStoreResult KeyLearning::StoreLearned(const std::string& protocol, const std::string& name) {
     if (Listening()) return {false, "Wait for the key press, or cancel the learn first."};
-    if (!HasProtocol(m_engine, protocol) && manager::ReservedProtocolRefusal(protocol).empty())
-        return {false, "There is no protocol named " + protocol + "."};
     try {
+        // Checked against what the file holds now: another writer may have stored since.
+        m_engine.RefreshConfig();
+        if (!HasProtocol(m_engine, protocol) && manager::ReservedProtocolRefusal(protocol).empty())
+            return {false, "There is no protocol named " + protocol + "."};
         const std::string code = m_state.Key.Code;
         if (std::string refusal = manager::StoreRefusal(m_engine, protocol, code); !refusal.empty())
             return {false, refusal};

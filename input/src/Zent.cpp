@@ -40,7 +40,7 @@ Zent::Zent(ZentSetup setup)
       m_monitor(m_engine, m_panel->ListView1,
                 [this](host::HalvaneEvent& event) { m_events.TriggerInputEvent(event); }),
       m_learning(m_engine, m_panel->LearnTimer, [this] { m_panel->Timer1.SetEnabled(false); },
-                 [this] { ResumeMonitorAfterLearning(); }) {
+                 [this] { ResumeMonitorAfterLearning(); }, [this] { return m_managerOpen; }) {
 
     m_monitor.SetReport([this](const std::string& bits, std::int16_t family,
                                const ReceivedCommand* found) {

@@ -25,7 +25,14 @@ void Zent::ShowRemoteManager() {
     // The window works on the copy: it starts from what the file holds now.
     m_engine.RefreshConfig();
     if (!m_manager && m_makeManager) m_manager = m_makeManager(m_engine, m_ui);
-    if (m_manager) m_manager->ShowModal();  // no window can be made: nothing to show
+    if (!m_manager) return;  // no window can be made: nothing to show
+    // Web requests still reach the plug-in from inside the window's loop: a learn waits.
+    m_managerOpen = true;
+    struct Closed {
+        bool& open;
+        ~Closed() { open = false; }
+    } closed{m_managerOpen};
+    m_manager->ShowModal();
 }
 
 host::Variant Zent::InputCallMenuItem(std::int16_t index) {

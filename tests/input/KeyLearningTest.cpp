@@ -180,5 +180,37 @@ TEST_F(KeyLearningTest, AStoreWhileListeningWaits) {
     learn->CancelLearn();
 }
 
+TEST_F(KeyLearningTest, ALearnAskedForWhileTheRemoteManagerIsOpenIsRefusedAndTouchesNothing) {
+    host::LearnState during;
+    bool monitorDuring = true;
+    bench.OnManagerShown([&](engine::ZentMod&) {
+        during = learn->StartLearn(kLong);
+        monitorDuring = bench.Timer1().Enabled() || LearnTimer().Enabled();
+    });
+    bench.Control->InputCallMenuItem(0);
+    EXPECT_EQ(during.Phase, LearnPhase::Refused);
+    EXPECT_NE(during.Message.find("remote manager is open"), std::string::npos) << during.Message;
+    EXPECT_FALSE(monitorDuring);  // neither the monitor nor a learn looked at the receiver
+    EXPECT_TRUE(bench.Timer1().Enabled());  // the window closed: monitoring as before
+    EXPECT_EQ(learn->StartLearn(kLong).Phase, LearnPhase::Listening);
+}
+
+// A text past the 16-bit positions overflows while its protocols are listed: the learn's
+// calls say so instead of throwing back to the host.
+TEST_F(KeyLearningTest, AFileTheEngineCannotListIsAnAnswerNotAnException) {
+    engine::ZentMod& engine = bench.Control->Engine();
+    const std::size_t sony = engine.ConfigText.find("[SONY]");
+    ASSERT_NE(sony, std::string::npos);
+    engine.ConfigText.insert(sony, "[Filler]\r\n" + std::string(33'000, 'x') + "\r\n");
+    host::LearnState state;
+    EXPECT_NO_THROW(state = learn->LearnStatus());
+    EXPECT_TRUE(state.Protocols.empty());
+    EXPECT_FALSE(state.Message.empty());
+    EXPECT_NO_THROW(learn->CancelLearn());
+    host::LearnStoreResult stored;
+    EXPECT_NO_THROW(stored = learn->StoreLearned("SONY", "New"));
+    EXPECT_FALSE(stored.Stored);
+}
+
 }  // namespace
 }  // namespace zent::input

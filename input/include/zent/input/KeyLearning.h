@@ -19,9 +19,11 @@ inline constexpr int kLearnPollMs = 2;
 class KeyLearning : public host::ILearnCalls {
 public:
     using Now = std::function<std::chrono::steady_clock::time_point()>;
-    // pause and resume stop and restart the receive monitor as it was.
+    // pause and resume stop and restart the receive monitor as it was; while receiverInUse
+    // says so (the remote manager records with it), no learn starts.
     KeyLearning(engine::ZentMod& engine, ui::Timer& timer, std::function<void()> pause,
-                std::function<void()> resume, Now now = std::chrono::steady_clock::now);
+                std::function<void()> resume, std::function<bool()> receiverInUse = {},
+                Now now = std::chrono::steady_clock::now);
 
     host::LearnState StartLearn(std::chrono::milliseconds timeout) override;
     host::LearnState LearnStatus() override { return Shown(); }
@@ -40,6 +42,7 @@ private:
     ui::Timer& m_timer;
     std::function<void()> m_pause;
     std::function<void()> m_resume;
+    std::function<bool()> m_receiverInUse;
     Now m_now;
     std::chrono::steady_clock::time_point m_deadline{};
     host::LearnState m_state;

@@ -135,6 +135,7 @@ private:
     ReceiveMonitor m_monitor;
     KeyLearning m_learning;
     std::unique_ptr<manager::RemoteManager> m_manager;
+    bool m_managerOpen = false;  // the remote manager's window is shown
 
     std::shared_ptr<host::HalvaneHost> m_host;
     bool m_monitoring = false;
