@@ -120,22 +120,29 @@ function makeKey(protocol, command) {
   let giveUp = null;
   let holding = false;
   let pressed = false;
+  let holdStart = null;  // the hold=start request: its stop is sent only once it is answered
 
-  const release = async () => {
-    if (!pressed) return;
-    pressed = false;
-    clearTimeout(holdTimer);
-    clearTimeout(giveUp);
-    if (!holding) return sendOnce(button, protocol, command);
+  const stopHolding = async () => {
     holding = false;
+    await holdStart;  // a stop that overtook its start would leave the key sending
     try {
-      await call("/host/send", { protocol, command, hold: "stop" });
+      const answer = await call("/host/send", { protocol, command, hold: "stop" });
+      if (!answer.ok) throw new Error(answer.body.error || "refused");
       markKey(button, "sent");
       showStatus("Released " + command + ".", "sent");
     } catch (e) {
       markKey(button, "failed");
       showStatus("The release did not reach the host.", "failed");
     }
+  };
+  // cancelled: the browser took the press back (a gesture, a scroll); a tap is then not sent.
+  const release = async (cancelled) => {
+    if (!pressed) return;
+    pressed = false;
+    clearTimeout(holdTimer);
+    clearTimeout(giveUp);
+    if (holding) return stopHolding();
+    if (!cancelled) return sendOnce(button, protocol, command);
   };
   button.addEventListener("pointerdown", (e) => {
     if (e.button !== 0) return;
@@ -145,17 +152,18 @@ function makeKey(protocol, command) {
       holding = true;
       markKey(button, "held");
       showStatus("Holding " + command + "…", "sending");
-      const answer = await call("/host/send", { protocol, command, zone: zone(), hold: "start" })
+      holdStart = call("/host/send", { protocol, command, zone: zone(), hold: "start" })
         .catch(() => ({ ok: false, body: { error: "the host does not answer" } }));
+      const answer = await holdStart;
       if (!answer.ok || answer.body.sent === false) {
         markKey(button, "failed");
         showStatus(answer.body.line || answer.body.error || "The held key was refused.", "failed");
       }
-      giveUp = setTimeout(release, LONGEST_HOLD_MS);
+      if (holding) giveUp = setTimeout(() => release(false), LONGEST_HOLD_MS);
     }, HOLD_AFTER_MS);
   });
-  button.addEventListener("pointerup", release);
-  button.addEventListener("pointercancel", release);
+  button.addEventListener("pointerup", () => release(false));
+  button.addEventListener("pointercancel", () => release(true));
   button.addEventListener("contextmenu", (e) => e.preventDefault());
   button.addEventListener("click", (e) => {
     if (e.detail === 0) sendOnce(button, protocol, command);  // keyboard

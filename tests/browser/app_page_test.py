@@ -362,13 +362,23 @@ def part_remote(browser, wait, host, artefacts):
     time.sleep(0.6)
     assert request(base, "/sim/sent")[1]["count"] == after_release, "a repeat after the release"
 
+    # A press the browser takes back (a gesture) sends nothing.
+    before_cancel = request(base, "/sim/sent")[1]["count"]
+    browser.execute_script(
+        "const k = arguments[0];"
+        "k.dispatchEvent(new PointerEvent('pointerdown', {button: 0, pointerId: 7, bubbles: true}));"
+        "k.dispatchEvent(new PointerEvent('pointercancel', {pointerId: 7, bubbles: true}));", key)
+    time.sleep(1.2)  # past the time a press becomes a held key
+    assert request(base, "/sim/sent")[1]["count"] == before_cancel, "a cancelled press sent"
+
     # A failed send: the host gone when the key is tapped.
     host.stop()
     key.send_keys("\n")
     wait.until(lambda b: "failed" in status_line(b)[1])
     assert "Not sent" in status_line(browser)[0], status_line(browser)
     shoot_both(browser, artefacts, "failed-send")
-    print("remote: a tap sent once, a hold repeated until released, a failed send shown")
+    print("remote: a tap sent once, a hold repeated until released, a cancelled press sent "
+          "nothing, a failed send shown")
 
 
 def events_served(base):
