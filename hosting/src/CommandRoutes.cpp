@@ -17,15 +17,7 @@ namespace {
 
 using nlohmann::json;
 
-PageResult JsonPage(int status, const json& body) {
-    PageResult page;
-    page.Status = status;
-    page.ContentType = "application/json";
-    page.Body = body.dump(-1, ' ', false, json::error_handler_t::replace);
-    return page;
-}
-
-void Answer(Response& response, int status, const json& body) { Send(response, JsonPage(status, body)); }
+void Answer(Response& response, int status, const json& body) { Send(response, JsonResult(status, body)); }
 
 // A whole number parameter, fallback when absent; nullopt when it is not a number.
 std::optional<int> NumberParam(const Request& request, const char* name, int fallback) {
@@ -60,8 +52,8 @@ int StatusOfRefusal(CallRefusal refusal) {
 }
 
 PageResult CallPage(const CallResult& result) {
-    if (!result.Made) return JsonPage(StatusOfRefusal(result.Refusal), {{"error", result.Problem}});
-    return JsonPage(200, {{"sent", result.Outcome.Status == 1},
+    if (!result.Made) return JsonResult(StatusOfRefusal(result.Refusal), {{"error", result.Problem}});
+    return JsonResult(200, {{"sent", result.Outcome.Status == 1},
                           {"status", result.Outcome.Status},
                           {"line", result.Outcome.Line}});
 }
@@ -75,7 +67,7 @@ void PostSend(const RouteContext& context, CommandService& commands, const Reque
     const std::string hold = Param(request, "hold");
     if (hold == "stop")
         return AnswerFromUiThread(context, response, [&commands, send] {
-            return JsonPage(200, {{"stopped", commands.HoldStop(send.Protocol, send.Command)}});
+            return JsonResult(200, {{"stopped", commands.HoldStop(send.Protocol, send.Command)}});
         });
     const auto zone = NumberParam(request, "zone", 0);
     const auto count = NumberParam(request, "count", 1);
@@ -100,8 +92,8 @@ void AddCommandRoutes(Router& server, const RouteContext& context) {
         AnswerFromUiThread(context, response, [commands] {
             const auto stored = commands->StoredCommands();
             if (!stored)
-                return JsonPage(503, {{"error", "the output plug-in is not running or did not answer"}});
-            return JsonPage(200, CommandsJson(*stored));
+                return JsonResult(503, {{"error", "the output plug-in is not running or did not answer"}});
+            return JsonResult(200, CommandsJson(*stored));
         });
     });
     server.Post("/host/send", [context, commands](const Request& request, Response& response) {

@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <system_error>
-
 namespace zent::hosting {
 namespace {
 
@@ -19,11 +17,10 @@ std::string IdentityOf(const std::filesystem::path& file) {
 }  // namespace
 
 std::optional<std::string> ConfigFileWatch::Check() {
-    std::error_code error;
-    const bool present = std::filesystem::exists(m_file, error);
     const bool first = !m_looked;
     m_looked = true;
     std::string identity = IdentityOf(m_file);
+    const bool present = !identity.empty();
     if (!first && identity != m_identity) m_changed = true;
     m_identity = std::move(identity);
     if (present == m_present.exchange(present) && !first) return std::nullopt;

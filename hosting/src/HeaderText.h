@@ -1,4 +1,4 @@
-// Letter case and blanks in header values and names, as every rule about requests compares them.
+// Letter case and blanks in the texts the host compares: header names and values, settings lines.
 #pragma once
 
 #include <algorithm>

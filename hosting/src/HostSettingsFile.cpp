@@ -4,6 +4,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "HeaderText.h"
+
 namespace zent::hosting {
 namespace {
 
@@ -12,13 +14,6 @@ constexpr std::uintmax_t kLargestSettingsBytes = 64 * 1024;
 
 // The keys a file may not set: it lies in the folder, and it is read only to run the host.
 const std::set<std::string> kCommandLineOnly{"plugins", "init", "help", "h"};
-
-std::string Trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return {};
-    const std::size_t last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
 
 std::invalid_argument LineProblem(const std::filesystem::path& file, int line,
                                   const std::string& what) {

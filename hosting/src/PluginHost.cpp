@@ -105,7 +105,8 @@ std::optional<std::int32_t> PluginHost::Configure(bool input) {
     std::optional<std::int32_t> result;
     if (input && Input() != nullptr) result = Input()->InputConfigurePlugin();
     else if (!input && Output() != nullptr) result = Output()->OutputConfigure();
-    if (result) Note(BusKind::ConfigChanged, input ? "input configuration" : "output configuration");
+    // Only a configuration that was saved changed (2 is the dialog left with Cancel).
+    if (result == 1) Note(BusKind::ConfigChanged, input ? "input configuration" : "output configuration");
     return result;
 }
 
