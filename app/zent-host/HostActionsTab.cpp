@@ -54,8 +54,9 @@ HostActionsTab::HostActionsTab(hosting::HostActionTable& table, QWidget* parent)
 
 void HostActionsTab::Fill() {
     m_filling = true;
-    const auto actions = m_table.All();
+    // The revision first: a change that lands while the rows are read is shown at the next look.
     m_shownRevision = m_table.Revision();
+    const auto actions = m_table.All();
     // Rows still being typed are not in the table yet; they stay below the saved ones.
     std::vector<hosting::HostAction> typing;
     for (int row = 0; row < m_rows->rowCount(); ++row)
@@ -117,6 +118,7 @@ void HostActionsTab::RowChanged(int row) {
         Tell(Q("Not saved: " + *problem));
         return;
     }
+    const std::uint64_t before = m_table.Revision();
     try {
         if (saved) m_table.Replace(*saved, action);
         else m_table.Add(action);
@@ -125,7 +127,9 @@ void HostActionsTab::RowChanged(int row) {
         return;
     }
     MarkSaved(row, action);
-    m_shownRevision = m_table.Revision();
+    // Only this save since the rows were shown: they are up to date. A change from elsewhere
+    // (the web, while a person typed) leaves the revision behind, so the next look shows it.
+    if (before == m_shownRevision && m_table.Revision() == before + 1) m_shownRevision = before + 1;
     Tell({});
     m_state->setText("Saved");
 }

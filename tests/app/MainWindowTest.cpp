@@ -171,6 +171,26 @@ TEST_F(HostWindow, ActionsTypedInTheTabAreInTheFileAtOnceBesideThoseOfTheRoute) 
     window.DetachPanels();
 }
 
+TEST_F(HostWindow, AnActionAddedElsewhereWhileAPersonEditsIsShownAfterTheirSave) {
+    MainWindow window(*runtime, *ui);
+    window.show();
+    HostActionsTab& tab = window.ActionsTab();
+    QTableWidget* rows = tab.Rows();
+    rows->insertRow(0);
+    rows->setItem(0, 0, new QTableWidgetItem("TV-on"));
+    rows->setItem(0, 1, new QTableWidgetItem("Amp-up"));
+    tab.FollowTable();
+
+    const std::string port = runtime->Address().substr(runtime->Address().rfind(':') + 1);
+    httplib::Client http("127.0.0.1", std::stoi(port));
+    ASSERT_EQ(http.Post("/host/actions", "input=Radio&output=Lamp", "application/x-www-form-urlencoded")->status, 200);
+    rows->item(0, 1)->setText("Amp-down");  // saved before the tab looked at the table again
+    tab.FollowTable();
+    ASSERT_EQ(rows->rowCount(), 2) << "the route's action is shown";
+    EXPECT_EQ(rows->item(1, 0)->text(), "Radio");
+    window.DetachPanels();
+}
+
 // Answers the modal dialogs as they open, one step each, from the event loop.
 class ModalAnswers {
 public:
