@@ -5,14 +5,16 @@
 #include <utility>
 
 #include "zent/bridges/lircd/LircdText.h"
+#include "zent/hosting/BusEntries.h"
 #include "zent/hosting/Unthrowing.h"
 
 namespace zent::bridges::lircd {
 
 LircdBridge::LircdBridge(LircdSettings settings, hosting::EventBus& bus,
-                         hosting::CommandService& service)
+                         hosting::CommandService& service, std::function<void(const std::string&)> note)
     : m_settings(std::move(settings)),
       m_bus(bus),
+      m_note(std::move(note)),
       m_commands(service, m_settings.AllowSimulate),
       m_connection(m_settings.Endpoints, *this, [this](const std::string& note) { Publish(note); }) {}
 
@@ -41,10 +43,8 @@ void LircdBridge::Stop() {
 }
 
 void LircdBridge::Publish(const std::string& note) {
-    hosting::BusEntry entry;
-    entry.Kind = hosting::BusKind::HostNote;
-    entry.Value = note;
-    m_bus.Publish(std::move(entry));
+    if (m_note) return m_note(note);
+    m_bus.Publish(hosting::NoteEntry(hosting::BusKind::HostNote, note));
 }
 
 void LircdBridge::LineReceived(LircdClientId client, std::string text) {

@@ -8,7 +8,7 @@ namespace {
 class LircdHostOutlet : public hosting::HostOutlet {
 public:
     LircdHostOutlet(const LircdSettings& settings, const hosting::OutletPlace& place)
-        : m_bridge(settings, place.Bus, place.Commands) {}
+        : m_bridge(settings, place.Bus, place.Commands, place.Note) {}
     bool Start() { return m_bridge.Start(); }
 
 private:

@@ -8,11 +8,9 @@
 // thread never waits for a client.
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
+#include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -37,7 +35,10 @@ struct LircdSettings {
 
 class LircdBridge : private ILircdClients {
 public:
-    LircdBridge(LircdSettings settings, hosting::EventBus& bus, hosting::CommandService& service);
+    // note takes the bridge's lines for the event log (the host brings them to its UI
+    // thread); without one they go on the bus as notes.
+    LircdBridge(LircdSettings settings, hosting::EventBus& bus, hosting::CommandService& service,
+                std::function<void(const std::string&)> note = {});
     ~LircdBridge() override;
     LircdBridge(const LircdBridge&) = delete;
     LircdBridge& operator=(const LircdBridge&) = delete;
@@ -65,6 +66,7 @@ private:
 
     LircdSettings m_settings;
     hosting::EventBus& m_bus;
+    std::function<void(const std::string&)> m_note;
     LircdCommands m_commands;
     LircdConnection m_connection;
     std::shared_ptr<hosting::BusSubscription> m_subscription;
