@@ -3,6 +3,10 @@
 // commands, and the broker's faults (down at start, restarted, a wrong password).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include <thread>
@@ -77,6 +81,37 @@ TEST_F(BridgeBroker, ReceivedCommandsAndInputEventsAppearOnTheirTopics) {
     const auto state = probe.WaitOn("zent/room-a/event/NEC");
     ASSERT_TRUE(state);
     EXPECT_EQ(json::parse(state->Payload)["event_type"], "VolUp");
+}
+
+// The host raises its descriptor limit for its web server's connections: the bridge's socket
+// may then lie past the first 1024 descriptors.
+TEST_F(BridgeBroker, ASocketPastTheFirstThousandDescriptorsServesAsAnyOther) {
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    if (limit.rlim_max < 1200) GTEST_SKIP() << "the hard descriptor limit is below 1200";
+    limit.rlim_cur = limit.rlim_max;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+    // The test's own clients first: they run the library's own loop, which the bridge does not.
+    MqttProbe watcher(broker.Port(), "watch-room-a");
+    MqttProbe probe(broker.Port());
+    auto rig = std::make_unique<BridgeRig>(SettingsFor(broker.Port(), "room-a"));
+    ASSERT_TRUE(watcher.Subscribe(rig->Bridge->Topics().Status()));
+    ASSERT_TRUE(probe.Subscribe("zent/room-a/result"));
+    struct Filler {
+        std::vector<int> fds;
+        ~Filler() {
+            for (int fd : fds) ::close(fd);
+        }
+    } filler;
+    for (int i = 0; i < 1100; ++i) filler.fds.push_back(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    ASSERT_GT(filler.fds.back(), 1024);
+    rig->Bridge->Start();  // its socket is made now, past them
+    EXPECT_TRUE(watcher.WaitFor([](const ProbeMessage& m) { return m.Payload == "online"; }));
+    ASSERT_TRUE(probe.Publish("zent/room-a/send", R"({"protocol":"NEC","command":"VolUp"})"));
+    const auto result = probe.WaitOn("zent/room-a/result");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(json::parse(result->Payload)["status"], 1) << result->Payload;
+    rig.reset();
 }
 
 TEST_F(BridgeBroker, ASendMessageTransmitsAndIsAnswered) {

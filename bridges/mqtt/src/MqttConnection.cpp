@@ -4,6 +4,9 @@
 
 #include <mosquitto.h>
 #include <mqtt_protocol.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -45,12 +48,40 @@ MqttConnection::MqttConnection(MqttSettings settings, std::string clientId,
 MqttConnection::~MqttConnection() {
     Stop();
     if (m_client != nullptr) mosquitto_destroy(m_client);
+    if (m_wakeFd >= 0) ::close(m_wakeFd);
     mosquitto_lib_cleanup();
+}
+
+// The library's own loop waits with select(), which cannot watch a descriptor past the first
+// 1024, and the host raises its limit far above that for its web connections: the socket is
+// watched here with poll(), beside a wake-up that another thread's publish raises.
+int MqttConnection::LoopOnce(int timeoutMillis) {
+    const int socket = mosquitto_socket(m_client);
+    if (socket < 0) return MOSQ_ERR_NO_CONN;
+    pollfd watched[2] = {{socket, static_cast<short>(POLLIN | (mosquitto_want_write(m_client) ? POLLOUT : 0)), 0},
+                         {m_wakeFd, POLLIN, 0}};
+    if (::poll(watched, 2, timeoutMillis) < 0 && errno != EINTR) return MOSQ_ERR_ERRNO;
+    if (watched[1].revents & POLLIN) {
+        std::uint64_t count = 0;
+        [[maybe_unused]] const auto taken = ::read(m_wakeFd, &count, sizeof count);
+    }
+    if (watched[0].revents & (POLLIN | POLLHUP | POLLERR))
+        if (const int rc = mosquitto_loop_read(m_client, 1); rc != MOSQ_ERR_SUCCESS) return rc;
+    if (mosquitto_want_write(m_client))
+        if (const int rc = mosquitto_loop_write(m_client, 1); rc != MOSQ_ERR_SUCCESS) return rc;
+    return mosquitto_loop_misc(m_client);
+}
+
+void MqttConnection::WakeLoop() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = ::write(m_wakeFd, &one, sizeof one);
 }
 
 void MqttConnection::Start() {
     if (m_client != nullptr) return;
     // The session is ours to keep: a broker that restarts still delivers what was sent to us.
+    m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (m_wakeFd < 0) throw std::runtime_error(std::string("MQTT: no wake-up descriptor: ") + std::strerror(errno));
     m_client = mosquitto_new(m_clientId.c_str(), false, this);
     if (m_client == nullptr) throw std::runtime_error("MQTT: the client could not be made");
     mosquitto_int_option(m_client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
@@ -116,8 +147,10 @@ bool MqttConnection::PublishNow(const std::string& topic, const std::string& pay
     if (!correlation.empty())
         mosquitto_property_add_binary(&props.List, MQTT_PROP_CORRELATION_DATA, correlation.data(),
                                       static_cast<std::uint16_t>(std::min<std::size_t>(correlation.size(), 65535)));
-    return mosquitto_publish_v5(m_client, nullptr, topic.c_str(), static_cast<int>(payload.size()),
-                                payload.data(), 1, retain, props.List) == MOSQ_ERR_SUCCESS;
+    const bool queued = mosquitto_publish_v5(m_client, nullptr, topic.c_str(), static_cast<int>(payload.size()),
+                                             payload.data(), 1, retain, props.List) == MOSQ_ERR_SUCCESS;
+    if (queued) WakeLoop();  // the connection's thread writes it
+    return queued;
 }
 
 bool MqttConnection::Subscribe(const std::string& filter) {
@@ -198,7 +231,7 @@ bool MqttConnection::ConnectOnce() {
 
 int MqttConnection::RunConnected() {
     while (!Stopping())
-        if (const int rc = mosquitto_loop(m_client, kLoopTimeoutMillis, 1); rc != MOSQ_ERR_SUCCESS) return rc;
+        if (const int rc = LoopOnce(kLoopTimeoutMillis); rc != MOSQ_ERR_SUCCESS) return rc;
     return MOSQ_ERR_SUCCESS;
 }
 
@@ -208,9 +241,9 @@ void MqttConnection::Farewell() {
     PublishNow(m_statusTopic, kOffline, true, {});
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFarewellMillis);
     while (mosquitto_want_write(m_client) && std::chrono::steady_clock::now() < until)
-        if (mosquitto_loop(m_client, kLoopTimeoutMillis, 1) != MOSQ_ERR_SUCCESS) return;
+        if (LoopOnce(kLoopTimeoutMillis) != MOSQ_ERR_SUCCESS) return;
     mosquitto_disconnect_v5(m_client, MQTT_RC_NORMAL_DISCONNECTION, nullptr);
-    mosquitto_loop(m_client, kLoopTimeoutMillis, 1);
+    LoopOnce(kLoopTimeoutMillis);
     Log("disconnected from " + DescribeBroker(m_settings.Broker));
 }
 

@@ -76,6 +76,9 @@ private:
     // One message from the broker, handed on as an MqttMessage.
     void Deliver(const mosquitto_message& message, const mosquitto_property* props);
     void Run();
+    // One turn of the connection: waits up to timeoutMillis, then reads, writes, keeps alive.
+    int LoopOnce(int timeoutMillis);
+    void WakeLoop();
     bool ConnectOnce();
     // Until the connection ends or a stop is asked; the loop's last result.
     int RunConnected();
@@ -93,6 +96,7 @@ private:
     ConnectionHandlers m_handlers;
     LogSink m_log;
     mosquitto* m_client = nullptr;
+    int m_wakeFd = -1;  // raised when a publish waits to be written
     std::thread m_thread;
     std::atomic<bool> m_connected{false};
     std::mutex m_mutex;
