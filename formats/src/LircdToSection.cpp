@@ -208,6 +208,11 @@ std::optional<std::string> ConvertBiphase(Conversion& c) {
         prefix = "1";
     }
     const std::optional<std::size_t> toggle = ToggleIndex(r);
+    const auto sent = static_cast<std::size_t>(r.PreDataBits + r.Bits + r.PostDataBits);
+    if (toggle && *toggle >= sent) {
+        return "its toggle_bit " + std::to_string(*toggle + 1) + " lies beyond its code of " + std::to_string(sent) +
+               " bits";
+    }
     if (!toggle || prefix.size() + *toggle != kToggleIndex) {
         return "a biphase remote needs toggle_bit_mask naming one bit, the third of the code with plead "
                "(the bit the RC5 kind flips)";
