@@ -50,6 +50,34 @@ TEST(ProntoTest, TextsThatAreNoPronto) {
     }
 }
 
+TEST(ProntoTest, BurstsLongerThanAnyPauseAreRefusedAndShorterOnesKept) {
+    struct Case {
+        const char* Why;
+        const char* Code;
+        const char* Says;  // empty: read
+    };
+    const Case cases[] = {
+        {"three bursts of the slowest clock joined by zero words (past 32 bits)",
+         "0000 FFFF 0003 0000 FFFF 0000 FFFF 0000 FFFF 0000", "a burst of 3108"},
+        {"one burst of the slowest clock", "0000 FFFF 0001 0000 FFFF 0001", "is longer than 10000000 us"},
+        {"a pause of 1.7 s at 38 kHz", "0000 006D 0001 0000 0010 FFFF", ""},
+    };
+    for (const Case& c : cases) {
+        const ProntoParse parsed = ParseProntoCode(c.Code);
+        ASSERT_TRUE(parsed.Code.has_value()) << c.Why << ": " << parsed.Error;
+        std::string why;
+        const std::optional<ProntoSignal> signal = ProntoDurations(*parsed.Code, &why);
+        if (std::string(c.Says).empty()) {
+            ASSERT_TRUE(signal.has_value()) << c.Why << ": " << why;
+            EXPECT_EQ(signal->Once.size(), 2u) << c.Why;
+            EXPECT_GT(signal->Once.back(), 1'700'000) << c.Why;
+        } else {
+            EXPECT_FALSE(signal.has_value()) << c.Why;
+            EXPECT_NE(why.find(c.Says), std::string::npos) << c.Why << ": " << why;
+        }
+    }
+}
+
 struct Decodes {
     const char* Why;
     std::string Code;
