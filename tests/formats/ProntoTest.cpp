@@ -94,9 +94,13 @@ TEST(ProntoTest, CodesOfTheThreeFamiliesDecodeToTheirCodes) {
          "00100000110111110001000011101111"},
         {"short RC5, device 0, function 12", "5000 0073 0000 0001 0000 000C", 2, "11000000001100"},
         {"short RC5, device 5, function 16", "5000 0073 0000 0001 0005 0010", 2, "11000101010000"},
+        {"one code after a comment line", "# standby\n5000 0073 0000 0001 0000 000C\n", 2, "11000000001100"},
+        {"one code after comment lines, over two lines", "# standby\n\n# RC5\n5000 0073 0000\n0001 0000 000C\n", 2,
+         "11000000001100"},
     };
     for (const Decodes& c : cases) {
         ASSERT_FALSE(c.Code.empty()) << c.Why;
+        EXPECT_EQ(DetectFormat(c.Code), ImportFormat::Pronto) << c.Why;
         SourceOptions options;
         options.Name = "Key";
         const SourcePlans plans = PlansFromText(c.Code, ImportFormat::Pronto, options, Fixture("library.cfg"));
