@@ -59,7 +59,9 @@ public:
     }
 
 private:
+    // A command the decoder could not tell from another: of the plan itself, or in the text.
     std::string CodeClash(const std::vector<ImportedCommand>& commands) const {
+        if (const auto problem = RepeatedCommandProblem(commands)) return *problem;
         for (const ImportedCommand& c : commands) {
             if (const auto stored = engine::CommandNamedByCode(m_mod.ConfigText, "G" + c.Bits))
                 return "\"" + c.Name + "\": this command exist as " + *stored;

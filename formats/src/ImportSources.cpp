@@ -102,6 +102,7 @@ PlanResult RawRemotePlan(const Reader& reader, const LircdRemote& remote) {
         plan.Commands.push_back({button.Name, reading.Decoded->Code});
     }
     if (plan.Commands.empty()) return {std::nullopt, where + ": it has no buttons"};
+    if (const auto problem = RepeatedCommandProblem(plan.Commands)) return {std::nullopt, where + ": " + *problem};
     plan.Section = FamilyDefaults(plan.Family);
     plan.Section.Name = remote.Name;
     plan.Section.Description = "lircd.conf raw remote " + remote.Name;
