@@ -122,7 +122,7 @@ private:
         engine::ProtocolDefinition def = plan.Section;
         if (Contains(existing, def.Name)) def.Name = FreeName(def.Name, existing);
         if (!m_mod.AddProtocolSection(def)) return {};
-        out.Decisions.push_back("new section [" + def.Name + "] from the " + def.Name.substr(0, 4) + " defaults");
+        out.Decisions.push_back("new section [" + def.Name + "] from the " + plan.Section.Name + " defaults");
         return def.Name;
     }
 

@@ -2,6 +2,7 @@
 // decoded through the recording pipeline, and sections exported as Pronto read in again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "ImportBench.h"
@@ -136,6 +137,22 @@ TEST(ProntoTest, ACodeGoesIntoTheFirstSectionOfItsKindThatIsThere) {
     const ImportRun sony = bench.Import(LearnedCode("SonyPower"), ImportFormat::Pronto, options);
     ASSERT_EQ(sony.Refusals.size(), 1u);  // Power of that remote is stored already
     EXPECT_EQ(sony.Refusals.front(), "Pronto code: \"KEY_SLEEP\": this command exist as KEY_POWER");
+}
+
+TEST(ProntoTest, ANewSectionRenamedPastASectionOfAnotherKindSaysWhichDefaultsItTook) {
+    ImportBench bench;
+    engine::ProtocolDefinition sonyNamedNec = FamilyDefaults(1);
+    sonyNamedNec.Name = "NEC";
+    ASSERT_TRUE(bench.Mod.AddProtocolSection(sonyNamedNec));
+    bench.Mod.SaveConfig();
+    SourceOptions options;
+    options.Name = "Key";
+    const ImportRun run = bench.Import("900A 006C 0000 0001 04FB 08F7", ImportFormat::Pronto, options);
+    ASSERT_EQ(run.Outcomes.size(), 1u) << run.Refusals.front();
+    EXPECT_EQ(run.Outcomes.front().SectionName, "NEC-2");
+    const std::vector<std::string>& decisions = run.Outcomes.front().Decisions;
+    EXPECT_NE(std::find(decisions.begin(), decisions.end(), "new section [NEC-2] from the NEC defaults"), decisions.end())
+        << ::testing::PrintToString(decisions);
 }
 
 TEST(ProntoTest, RawCodesThatDecodeMakeASectionOfTheirFamilyUnderTheRemotesName) {
