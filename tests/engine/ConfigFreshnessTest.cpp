@@ -211,11 +211,30 @@ TEST_F(ConfigFreshness, ALinkedFileKeepsItsLinkAndItsTargetIsReplaced) {
     ASSERT_TRUE(linked.SetBeepOn(true));
     EXPECT_TRUE(std::filesystem::is_symlink(File()));
     EXPECT_TRUE(Holds(ReadFile(dotfiles / "zent.cfg"), "BEEPON= 1\r\n"));
-    EXPECT_EQ(testing::FolderNames(dotfiles), std::vector<std::string>{"zent.cfg"})
-        << "the temporary file was made and renamed beside the target";
+    EXPECT_EQ(testing::FolderNames(dotfiles), (std::vector<std::string>{".zent.cfg.lock", "zent.cfg"}))
+        << "the temporary file was made and renamed beside the target, under the target's lock";
     // Seen through the link by the other copy.
     EXPECT_TRUE(output.RefreshConfig());
     EXPECT_TRUE(Holds(output.ConfigText, "BEEPON= 1\r\n"));
+}
+
+// One copy reads the configuration through a link, another from the file itself: both take
+// the one lock beside the file, so neither saves over a change the other has not seen.
+TEST_F(ConfigFreshness, AWriterThroughALinkAndOneNamingTheFileTakeOneLock) {
+    const std::filesystem::path shared = folder.Path() / "shared";
+    std::filesystem::create_directory(shared);
+    std::filesystem::rename(File(), shared / "tovrel.cfg");
+    std::filesystem::create_symlink(shared / "tovrel.cfg", File());
+    ZentMod linked(folder.Path(), driver);
+    ZentMod direct(shared, driver);
+    linked.LoadConfig();
+    direct.LoadConfig();
+    ASSERT_TRUE(linked.SetBeepOn(true));
+    ASSERT_TRUE(direct.EditAndSave(AddSonyCommand("G101011110000", "Mute"), ZentMod::OnSaveFailure::UndoEdit));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / ".tovrel.cfg.lock")) << "a lock beside the link";
+    EXPECT_TRUE(std::filesystem::exists(shared / ".tovrel.cfg.lock"));
+    const std::string file = ReadFile(shared / "tovrel.cfg");
+    EXPECT_TRUE(Holds(file, "BEEPON= 1\r\n") && Holds(file, kStoredLine)) << file;
 }
 
 TEST_F(ConfigFreshness, ALinkThatLeadsNowhereIsNotReplaced) {

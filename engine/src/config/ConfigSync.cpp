@@ -18,6 +18,17 @@ std::filesystem::path LockFileOf(const std::filesystem::path& config) {
     return config.parent_path() / ("." + config.filename().string() + ".lock");
 }
 
+// Named after the file a save replaces, so that a writer through a link and one naming the
+// file itself take one lock. A link that leads nowhere keeps it beside the link: its save
+// then says why it cannot write.
+std::filesystem::path WritersLockOf(const std::filesystem::path& config) {
+    try {
+        return LockFileOf(ReplacedPath(config));
+    } catch (const ZentError&) {
+        return LockFileOf(config);
+    }
+}
+
 void Note(const std::filesystem::path& config, const std::string& what) {
     std::cerr << "zent: " << config.string() << ": " << what << std::endl;
 }
@@ -119,7 +130,7 @@ bool ZentMod::EditUnsaved(const ConfigEdit& edit) {
 }
 
 bool ZentMod::EditAndSave(const ConfigEdit& edit, OnSaveFailure onFailure) {
-    const FolderLock lock(LockFileOf(ConfigPath()), FolderLock::kWriterWait);
+    const FolderLock lock(WritersLockOf(ConfigPath()), FolderLock::kWriterWait);
     RefreshConfig();
     std::string before = ConfigText;
     if (!edit(*this)) return false;
@@ -139,7 +150,7 @@ bool ZentMod::EditAndSave(const ConfigEdit& edit, OnSaveFailure onFailure) {
 }
 
 void ZentMod::SaveConfig() {
-    const FolderLock lock(LockFileOf(ConfigPath()), FolderLock::kWriterWait);
+    const FolderLock lock(WritersLockOf(ConfigPath()), FolderLock::kWriterWait);
     RefreshConfig();
     SaveLocked();
 }
@@ -182,7 +193,7 @@ void ZentMod::RemoveLeftoversOnce() {
         // Under the writers' lock, so no other writer's temporary file is taken for a leftover.
         // Without its file no writer of ours has been here (each makes it before its temporary
         // file), and a load makes no file.
-        const FolderLock lock(LockFileOf(ConfigPath()), FolderLock::kWriterWait, FolderLock::IfPresent{});
+        const FolderLock lock(WritersLockOf(ConfigPath()), FolderLock::kWriterWait, FolderLock::IfPresent{});
         if (lock.Held()) RemoveLeftoverTemporaries(ConfigPath());
     } catch (const ZentError&) {
         // A folder we cannot lock or list: nothing of ours can be removed there now.
