@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,33 @@ constexpr const char* kStoredLine = "G101011110000,Mute\r\n";
 
 bool Holds(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
+}
+
+constexpr uid_t kNobody = 65534;
+
+// The exit code of body, run in a child process that file permissions hold: as nobody, given
+// owned, when the tests run as root. -1 when it could not be run or did not exit by itself.
+int ExitCodeHeldByPermissions(const std::vector<std::filesystem::path>& owned, const std::function<int()>& body) {
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        for (const std::filesystem::path& path : owned)
+            if (::chown(path.c_str(), kNobody, kNobody) != 0) return -1;
+    }
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        if (root && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(10);
+        int code = 0;
+        try {
+            code = body();
+        } catch (...) {
+            code = 15;
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
 }
 
 ZentMod::ConfigEdit AddSonyCommand(const std::string& code, const std::string& name) {
@@ -252,36 +280,41 @@ TEST_F(ConfigFreshness, ASaveThatRenamedIsASaveEvenWhenTheFolderCannotBeFlushed)
     const std::filesystem::path locked = folder.Path() / "locked";
     std::filesystem::create_directory(locked);
     WriteFile(locked / "tovrel.cfg", CrLf(testing::kSmallConfig));
-    constexpr uid_t kNobody = 65534;
-    const bool root = ::geteuid() == 0;
-    if (root) {
-        ASSERT_EQ(::chown(locked.c_str(), kNobody, kNobody), 0);
-        ASSERT_EQ(::chown((locked / "tovrel.cfg").c_str(), kNobody, kNobody), 0);
-    }
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        int code = 0;
-        if (root && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(10);
-        if (::chmod(locked.c_str(), 0333) != 0) ::_exit(11);
-        try {
-            sim::SimKavrin own;
-            ZentMod engine(locked, own);
-            engine.LoadConfig();
-            if (!engine.SetBeepOn(true)) code = 12;
-            else if (!Holds(engine.LastSaveWarning(), "cannot open the folder")) code = 13;
-            else if (!Holds(engine.ConfigText, "BEEPON= 1\r\n")) code = 14;
-        } catch (...) {
-            code = 15;
-        }
-        ::_exit(code);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const int code = ExitCodeHeldByPermissions({locked, locked / "tovrel.cfg"}, [&] {
+        if (::chmod(locked.c_str(), 0333) != 0) return 11;
+        sim::SimKavrin own;
+        ZentMod engine(locked, own);
+        engine.LoadConfig();
+        if (!engine.SetBeepOn(true)) return 12;
+        if (!Holds(engine.LastSaveWarning(), "cannot open the folder")) return 13;
+        if (!Holds(engine.ConfigText, "BEEPON= 1\r\n")) return 14;
+        return 0;
+    });
     std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_NE(code, -1);
+    EXPECT_EQ(code, 0);
     EXPECT_TRUE(Holds(ReadFile(locked / "tovrel.cfg"), "BEEPON= 1\r\n"));
+}
+
+// A shared folder where another user made the lock file: it cannot be written, and need not
+// be, to be locked.
+TEST_F(ConfigFreshness, ALockFileThatCannotBeWrittenStillLocks) {
+    const std::filesystem::path shared = folder.Path() / "shared";
+    std::filesystem::create_directory(shared);
+    WriteFile(shared / "tovrel.cfg", CrLf(testing::kSmallConfig));
+    WriteFile(shared / ".tovrel.cfg.lock", "");
+    // Not the child's to write: root's 0644 file when the tests run as root, else read-only.
+    std::filesystem::permissions(shared / ".tovrel.cfg.lock", ::geteuid() == 0
+                                                                   ? std::filesystem::perms(0644)
+                                                                   : std::filesystem::perms(0444));
+    const int code = ExitCodeHeldByPermissions({shared, shared / "tovrel.cfg"}, [&] {
+        sim::SimKavrin own;
+        ZentMod engine(shared, own);
+        engine.LoadConfig();
+        return engine.SetBeepOn(true) ? 0 : 12;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(Holds(ReadFile(shared / "tovrel.cfg"), "BEEPON= 1\r\n"));
 }
 
 }  // namespace
