@@ -9,6 +9,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <iostream>
+#include <stdexcept>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -58,6 +61,25 @@ int ExitCodeHeldByPermissions(const std::vector<std::filesystem::path>& owned, c
     return WEXITSTATUS(status);
 }
 
+// While it lives, std::cerr takes nothing and raises on a write, as a stream with its
+// exceptions on does when its output fails: a failure that is no ZentError.
+class RefusingErrorStream {
+public:
+    RefusingErrorStream() : m_was(std::cerr.rdbuf(&m_refusing)) { std::cerr.exceptions(std::ios::badbit); }
+    ~RefusingErrorStream() {
+        std::cerr.exceptions(std::ios::goodbit);
+        std::cerr.rdbuf(m_was);
+    }
+    RefusingErrorStream(const RefusingErrorStream&) = delete;
+    RefusingErrorStream& operator=(const RefusingErrorStream&) = delete;
+
+private:
+    struct Refusing : std::streambuf {
+        int_type overflow(int_type) override { return traits_type::eof(); }
+    } m_refusing;
+    std::streambuf* m_was;
+};
+
 ZentMod::ConfigEdit AddSonyCommand(const std::string& code, const std::string& name) {
     return [code, name](ZentMod& engine) { return engine.AddCommandLine("SONY", code, name); };
 }
@@ -70,6 +92,13 @@ protected:
         output.LoadConfig();
     }
     std::filesystem::path File() const { return folder.Path() / "tovrel.cfg"; }
+    // A folder of its own beside the shared one, holding a configuration.
+    std::filesystem::path FolderWithConfig(const std::string& name) const {
+        const std::filesystem::path made = folder.Path() / name;
+        std::filesystem::create_directory(made);
+        WriteFile(made / "tovrel.cfg", CrLf(testing::kSmallConfig));
+        return made;
+    }
     // As an editor saves: a new file renamed over the old one.
     void EditByHand(const std::string& from, const std::string& to) {
         std::string text = ReadFile(File());
@@ -277,9 +306,7 @@ TEST_F(ConfigFreshness, ALinkThatLeadsNowhereIsNotReplaced) {
 // A folder that can be written but not read: the rename happens, so the save has happened;
 // only the folder's flush is missing, which the save says instead of failing.
 TEST_F(ConfigFreshness, ASaveThatRenamedIsASaveEvenWhenTheFolderCannotBeFlushed) {
-    const std::filesystem::path locked = folder.Path() / "locked";
-    std::filesystem::create_directory(locked);
-    WriteFile(locked / "tovrel.cfg", CrLf(testing::kSmallConfig));
+    const std::filesystem::path locked = FolderWithConfig("locked");
     const int code = ExitCodeHeldByPermissions({locked, locked / "tovrel.cfg"}, [&] {
         if (::chmod(locked.c_str(), 0333) != 0) return 11;
         sim::SimKavrin own;
@@ -296,12 +323,62 @@ TEST_F(ConfigFreshness, ASaveThatRenamedIsASaveEvenWhenTheFolderCannotBeFlushed)
     EXPECT_TRUE(Holds(ReadFile(locked / "tovrel.cfg"), "BEEPON= 1\r\n"));
 }
 
+// The save replaced the file and then failed on its note that the folder was not flushed: the
+// edit is undone whatever the failure, so the caller's edit is not applied again later.
+TEST_F(ConfigFreshness, AnEditIsUndoneOnAFailedSaveOfAnyKind) {
+    const std::filesystem::path locked = FolderWithConfig("locked");
+    const int code = ExitCodeHeldByPermissions({locked, locked / "tovrel.cfg"}, [&] {
+        if (::chmod(locked.c_str(), 0333) != 0) return 11;
+        sim::SimKavrin own;
+        ZentMod engine(locked, own);
+        engine.LoadConfig();
+        int applied = 0;
+        const auto addMute = [&applied](ZentMod& e) {
+            ++applied;
+            return e.AddCommandLine("SONY", "G101011110000", "Mute");
+        };
+        try {
+            const RefusingErrorStream refusing;
+            engine.EditAndSave(addMute, ZentMod::OnSaveFailure::UndoEdit);
+            return 12;
+        } catch (const ZentError&) {
+            return 13;
+        } catch (const std::exception&) {
+            // the failure expected
+        }
+        if (Holds(engine.ConfigText, kStoredLine)) return 14;
+        engine.RefreshConfig();  // the file the save did replace
+        return applied == 1 ? 0 : 16;
+    });
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+    EXPECT_EQ(code, 0);
+}
+
+// An unsaved edit that fails in another way than the engine's own errors when applied again
+// is dropped; the others are applied before the failure is raised.
+TEST_F(ConfigFreshness, AnUnsavedEditFailingOnItsReplayIsDroppedAndTheOthersKept) {
+    int calls = 0;
+    ASSERT_TRUE(input.EditUnsaved([&calls](ZentMod& engine) {
+        if (++calls > 1) throw std::runtime_error("cannot be applied again");
+        return engine.AddCommandLine("SONY", "G101011110000", "Mute");
+    }));
+    ASSERT_TRUE(input.EditUnsaved(AddSonyCommand("G101011110001", "Other")));
+    EditByHand("COMPORT= 3", "COMPORT= 4");
+    EXPECT_THROW(input.RefreshConfig(), std::runtime_error);
+    EXPECT_TRUE(Holds(input.ConfigText, "G101011110001,Other\r\n"));
+    EXPECT_TRUE(Holds(input.ConfigText, "COMPORT= 4\r\n"));
+    EXPECT_FALSE(Holds(input.ConfigText, kStoredLine));
+    EditByHand("COMPORT= 4", "COMPORT= 5");
+    EXPECT_NO_THROW(input.RefreshConfig());
+    EXPECT_EQ(calls, 2);
+    input.SaveConfig();
+    EXPECT_TRUE(Holds(ReadFile(File()), "G101011110001,Other\r\n"));
+}
+
 // A shared folder where another user made the lock file: it cannot be written, and need not
 // be, to be locked.
 TEST_F(ConfigFreshness, ALockFileThatCannotBeWrittenStillLocks) {
-    const std::filesystem::path shared = folder.Path() / "shared";
-    std::filesystem::create_directory(shared);
-    WriteFile(shared / "tovrel.cfg", CrLf(testing::kSmallConfig));
+    const std::filesystem::path shared = FolderWithConfig("shared");
     WriteFile(shared / ".tovrel.cfg.lock", "");
     // Not the child's to write: root's 0644 file when the tests run as root, else read-only.
     std::filesystem::permissions(shared / ".tovrel.cfg.lock", ::geteuid() == 0

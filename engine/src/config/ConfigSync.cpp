@@ -1,6 +1,7 @@
 // One configuration for both plug-ins and every other writer: each copy notices that the file
 // changed since it was read and reads it again, and every save of ours applies its edits to the
 // freshest file under the writers' lock, so no save writes back over a change it has not seen.
+#include <exception>
 #include <iostream>
 #include <utility>
 
@@ -104,12 +105,19 @@ void ZentMod::AdoptFileText(std::string fresh) {
 
 void ZentMod::ReplayUnsavedEdits() {
     std::vector<ConfigEdit> kept;
+    std::exception_ptr failure;
     for (ConfigEdit& edit : m_unsavedEdits) {
+        const std::string before = ConfigText;
         bool applied = false;
         try {
             applied = edit(*this);
         } catch (const ZentError&) {
             // An edit that would overflow the fresher text: dropped below.
+        } catch (...) {
+            // Any other failure drops the edit too, its change undone; the others are still
+            // applied, so the copy stays whole before the failure is raised.
+            ConfigText = before;
+            if (!failure) failure = std::current_exception();
         }
         if (applied) {
             kept.push_back(std::move(edit));
@@ -119,6 +127,7 @@ void ZentMod::ReplayUnsavedEdits() {
     }
     m_unsavedEdits = std::move(kept);
     m_expectedText = ConfigText;
+    if (failure) std::rethrow_exception(failure);
 }
 
 bool ZentMod::EditUnsaved(const ConfigEdit& edit) {
@@ -138,7 +147,9 @@ bool ZentMod::EditAndSave(const ConfigEdit& edit, OnSaveFailure onFailure) {
     m_expectedText = ConfigText;
     try {
         SaveLocked();
-    } catch (const ZentError&) {
+    } catch (...) {
+        // Whatever failed: an edit undone is gone, so one its caller holds by reference
+        // is never applied again after the call.
         if (onFailure == OnSaveFailure::UndoEdit) {
             ConfigText = std::move(before);
             m_unsavedEdits.pop_back();
