@@ -92,6 +92,29 @@ protected:
         output.LoadConfig();
     }
     std::filesystem::path File() const { return folder.Path() / "tovrel.cfg"; }
+    // The shared file moved to sub/name, and a link to it in its place; where it went.
+    std::filesystem::path LinkedFrom(const std::string& sub, const std::string& name) const {
+        const std::filesystem::path target = folder.Path() / sub / name;
+        std::filesystem::create_directory(target.parent_path());
+        std::filesystem::rename(File(), target);
+        std::filesystem::create_symlink(target, File());
+        return target;
+    }
+    // body's exit code for a copy loaded from a folder of its own that can be written but not
+    // read, as ExitCodeHeldByPermissions runs it; the folder is readable again afterwards.
+    int ExitCodeInUnreadableFolder(const std::function<int(ZentMod&)>& body) const {
+        const std::filesystem::path locked = FolderWithConfig(kUnreadable);
+        const int code = ExitCodeHeldByPermissions({locked, locked / "tovrel.cfg"}, [&] {
+            if (::chmod(locked.c_str(), 0333) != 0) return 11;
+            sim::SimKavrin own;
+            ZentMod engine(locked, own);
+            engine.LoadConfig();
+            return body(engine);
+        });
+        std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+        return code;
+    }
+    static constexpr const char* kUnreadable = "locked";
     // A folder of its own beside the shared one, holding a configuration.
     std::filesystem::path FolderWithConfig(const std::string& name) const {
         const std::filesystem::path made = folder.Path() / name;
@@ -259,10 +282,7 @@ TEST_F(ConfigFreshness, WritersAtOnceLoseNoOnesChange) {
 }
 
 TEST_F(ConfigFreshness, ALinkedFileKeepsItsLinkAndItsTargetIsReplaced) {
-    const std::filesystem::path dotfiles = folder.Path() / "dotfiles";
-    std::filesystem::create_directory(dotfiles);
-    std::filesystem::rename(File(), dotfiles / "zent.cfg");
-    std::filesystem::create_symlink(dotfiles / "zent.cfg", File());
+    const std::filesystem::path dotfiles = LinkedFrom("dotfiles", "zent.cfg").parent_path();
     ZentMod linked(folder.Path(), driver);
     linked.LoadConfig();
     ASSERT_TRUE(linked.SetBeepOn(true));
@@ -278,10 +298,7 @@ TEST_F(ConfigFreshness, ALinkedFileKeepsItsLinkAndItsTargetIsReplaced) {
 // One copy reads the configuration through a link, another from the file itself: both take
 // the one lock beside the file, so neither saves over a change the other has not seen.
 TEST_F(ConfigFreshness, AWriterThroughALinkAndOneNamingTheFileTakeOneLock) {
-    const std::filesystem::path shared = folder.Path() / "shared";
-    std::filesystem::create_directory(shared);
-    std::filesystem::rename(File(), shared / "tovrel.cfg");
-    std::filesystem::create_symlink(shared / "tovrel.cfg", File());
+    const std::filesystem::path shared = LinkedFrom("shared", "tovrel.cfg").parent_path();
     ZentMod linked(folder.Path(), driver);
     ZentMod direct(shared, driver);
     linked.LoadConfig();
@@ -306,32 +323,21 @@ TEST_F(ConfigFreshness, ALinkThatLeadsNowhereIsNotReplaced) {
 // A folder that can be written but not read: the rename happens, so the save has happened;
 // only the folder's flush is missing, which the save says instead of failing.
 TEST_F(ConfigFreshness, ASaveThatRenamedIsASaveEvenWhenTheFolderCannotBeFlushed) {
-    const std::filesystem::path locked = FolderWithConfig("locked");
-    const int code = ExitCodeHeldByPermissions({locked, locked / "tovrel.cfg"}, [&] {
-        if (::chmod(locked.c_str(), 0333) != 0) return 11;
-        sim::SimKavrin own;
-        ZentMod engine(locked, own);
-        engine.LoadConfig();
+    const int code = ExitCodeInUnreadableFolder([](ZentMod& engine) {
         if (!engine.SetBeepOn(true)) return 12;
         if (!Holds(engine.LastSaveWarning(), "cannot open the folder")) return 13;
         if (!Holds(engine.ConfigText, "BEEPON= 1\r\n")) return 14;
         return 0;
     });
-    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
     ASSERT_NE(code, -1);
     EXPECT_EQ(code, 0);
-    EXPECT_TRUE(Holds(ReadFile(locked / "tovrel.cfg"), "BEEPON= 1\r\n"));
+    EXPECT_TRUE(Holds(ReadFile(folder.Path() / kUnreadable / "tovrel.cfg"), "BEEPON= 1\r\n"));
 }
 
 // The save replaced the file and then failed on its note that the folder was not flushed: the
 // edit is undone whatever the failure, so the caller's edit is not applied again later.
 TEST_F(ConfigFreshness, AnEditIsUndoneOnAFailedSaveOfAnyKind) {
-    const std::filesystem::path locked = FolderWithConfig("locked");
-    const int code = ExitCodeHeldByPermissions({locked, locked / "tovrel.cfg"}, [&] {
-        if (::chmod(locked.c_str(), 0333) != 0) return 11;
-        sim::SimKavrin own;
-        ZentMod engine(locked, own);
-        engine.LoadConfig();
+    const int code = ExitCodeInUnreadableFolder([](ZentMod& engine) {
         int applied = 0;
         const auto addMute = [&applied](ZentMod& e) {
             ++applied;
@@ -350,7 +356,6 @@ TEST_F(ConfigFreshness, AnEditIsUndoneOnAFailedSaveOfAnyKind) {
         engine.RefreshConfig();  // the file the save did replace
         return applied == 1 ? 0 : 16;
     });
-    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
     EXPECT_EQ(code, 0);
 }
 
