@@ -59,7 +59,9 @@ public:
     }
 
 private:
+    // A command the decoder could not tell from another: of the plan itself, or in the text.
     std::string CodeClash(const std::vector<ImportedCommand>& commands) const {
+        if (const auto problem = RepeatedCommandProblem(commands)) return *problem;
         for (const ImportedCommand& c : commands) {
             if (const auto stored = engine::CommandNamedByCode(m_mod.ConfigText, "G" + c.Bits))
                 return "\"" + c.Name + "\": this command exist as " + *stored;
@@ -120,7 +122,7 @@ private:
         engine::ProtocolDefinition def = plan.Section;
         if (Contains(existing, def.Name)) def.Name = FreeName(def.Name, existing);
         if (!m_mod.AddProtocolSection(def)) return {};
-        out.Decisions.push_back("new section [" + def.Name + "] from the " + def.Name.substr(0, 4) + " defaults");
+        out.Decisions.push_back("new section [" + def.Name + "] from the " + plan.Section.Name + " defaults");
         return def.Name;
     }
 

@@ -25,6 +25,26 @@ struct Reader {
     }
 };
 
+// A line that holds words and is no comment.
+struct WordLine {
+    int Number = 0;  // from 1
+    std::string_view Text;
+    std::vector<std::string_view> Words;
+};
+
+std::vector<WordLine> ContentLines(std::string_view text) {
+    std::vector<WordLine> content;
+    const std::vector<std::string_view> lines = SplitLines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::vector<std::string_view> words = SplitWords(lines[i]);
+        if (words.empty() || words.front().front() == '#') continue;
+        content.push_back({static_cast<int>(i + 1), lines[i], std::move(words)});
+    }
+    return content;
+}
+
+bool IsProntoWord(std::string_view word) { return word.size() == 4 && ParseCode("0x" + std::string(word)).has_value(); }
+
 std::vector<std::int32_t> Closed(std::vector<std::int32_t> signal) {
     if (signal.size() % 2 == 1) signal.push_back(kClosingSpaceMicros);
     return signal;
@@ -82,6 +102,7 @@ PlanResult RawRemotePlan(const Reader& reader, const LircdRemote& remote) {
         plan.Commands.push_back({button.Name, reading.Decoded->Code});
     }
     if (plan.Commands.empty()) return {std::nullopt, where + ": it has no buttons"};
+    if (const auto problem = RepeatedCommandProblem(plan.Commands)) return {std::nullopt, where + ": " + *problem};
     plan.Section = FamilyDefaults(plan.Family);
     plan.Section.Name = remote.Name;
     plan.Section.Description = "lircd.conf raw remote " + remote.Name;
@@ -123,28 +144,21 @@ PlanResult ProntoPlan(const Reader& reader, const std::string& source, const std
     return FamilyPlan(source, name, *reading.Decoded);
 }
 
-// One code with --name, or a list: a name and its code on each line.
+// One code with --name, or a list: a name and its code on each line. Comment lines aside.
 SourcePlans ProntoPlans(std::string_view text, const Reader& reader) {
-    const std::vector<std::string_view> words = SplitWords(text);
-    if (words.empty()) return {"no Pronto code in the file", {}};
-    const bool single = words.front().size() == 4 && ParseCode("0x" + std::string(words.front())).has_value();
-    if (single) {
+    const std::vector<WordLine> lines = ContentLines(text);
+    if (lines.empty()) return {"no Pronto code in the file", {}};
+    if (IsProntoWord(lines.front().Words.front())) {
         if (!reader.Options.Name) return {"a single Pronto code needs --name", {}};
-        return {{}, {ProntoPlan(reader, "Pronto code", *reader.Options.Name, text)}};
+        std::vector<std::string_view> words;
+        for (const WordLine& line : lines) words.insert(words.end(), line.Words.begin(), line.Words.end());
+        return {{}, {ProntoPlan(reader, "Pronto code", *reader.Options.Name, JoinWords(words))}};
     }
     SourcePlans out;
-    std::size_t at = 0;
-    int line = 0;
-    while (at < text.size()) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        ++line;
-        const std::string_view content = text.substr(at, end - at);
-        at = end + 1;
-        const std::vector<std::string_view> lineWords = SplitWords(content);
-        if (lineWords.empty() || lineWords.front().front() == '#') continue;
-        const std::string name(lineWords.front());
-        const std::string_view rest = content.substr(content.find(lineWords.front()) + name.size());
-        out.Plans.push_back(ProntoPlan(reader, "line " + std::to_string(line), name, rest));
+    for (const WordLine& line : lines) {
+        const std::string name(line.Words.front());
+        const std::string_view rest = line.Text.substr(line.Text.find(line.Words.front()) + name.size());
+        out.Plans.push_back(ProntoPlan(reader, "line " + std::to_string(line.Number), name, rest));
     }
     return out;
 }
@@ -169,21 +183,15 @@ std::optional<ImportFormat> FormatNamed(std::string_view name) {
 }
 
 std::optional<ImportFormat> DetectFormat(std::string_view text) {
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        const std::vector<std::string_view> words = SplitWords(text.substr(at, end - at));
-        at = end + 1;
-        if (words.empty() || words.front().front() == '#') continue;
-        if (SameWord(words.front(), "begin")) return ImportFormat::Lircd;
-        if (SameWord(words.front(), "pulse") || SameWord(words.front(), "space")) return ImportFormat::Pulse;
-        // Pronto: every word four hex digits, or a name and then such words.
-        const auto isWord = [](std::string_view w) { return w.size() == 4 && ParseCode("0x" + std::string(w)); };
-        const std::size_t first = isWord(words.front()) ? 0 : 1;
-        if (words.size() > first && std::all_of(words.begin() + static_cast<std::ptrdiff_t>(first), words.end(), isWord))
-            return ImportFormat::Pronto;
-        return std::nullopt;
-    }
+    const std::vector<WordLine> lines = ContentLines(text);
+    if (lines.empty()) return std::nullopt;
+    const std::vector<std::string_view>& words = lines.front().Words;
+    if (SameWord(words.front(), "begin")) return ImportFormat::Lircd;
+    if (SameWord(words.front(), "pulse") || SameWord(words.front(), "space")) return ImportFormat::Pulse;
+    // Pronto: every word four hex digits, or a name and then such words.
+    const std::size_t first = IsProntoWord(words.front()) ? 0 : 1;
+    if (words.size() > first && std::all_of(words.begin() + static_cast<std::ptrdiff_t>(first), words.end(), IsProntoWord))
+        return ImportFormat::Pronto;
     return std::nullopt;
 }
 

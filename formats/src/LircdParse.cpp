@@ -27,12 +27,9 @@ public:
     LircdParse Run(std::string_view text) {
         if (text.size() > kLargestLircdFileBytes) return Fail(0, "the file is larger than 1 MiB");
         if (LooksBinary(text)) return Fail(0, "not a text file");
-        std::size_t at = 0;
-        while (at < text.size()) {
-            const std::size_t end = std::min(text.find('\n', at), text.size());
+        for (std::string_view line : SplitLines(text)) {
             ++m_line;
-            if (!ReadLine(WithoutComment(text.substr(at, end - at)))) return m_result;
-            at = end + 1;
+            if (!ReadLine(WithoutComment(line))) return m_result;
         }
         if (m_block != Block::Outside) {
             return Fail(m_line, "the file ends inside remote \"" + m_remote.Name + "\" (begun on line " +

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-#include <set>
 
 #include "zent/engine/DecodeTypes.h"
 #include "zent/formats/LircdSignal.h"
@@ -58,12 +57,8 @@ std::optional<std::string> KindProblem(const LircdRemote& r) {
 }
 
 std::optional<std::string> ButtonProblem(const LircdRemote& r) {
-    std::set<std::string> seen;
     for (const LircdButton& b : r.Codes) {
         if (const auto problem = CommandNameProblem(b.Name)) return "button \"" + b.Name + "\": " + *problem;
-        std::string lower = b.Name;
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (!seen.insert(lower).second) return "button \"" + b.Name + "\" is named twice";
         if (r.Bits < 64 && (b.Code >> r.Bits) != 0)
             return "button \"" + b.Name + "\": its code has more than " + std::to_string(r.Bits) + " bits";
     }
@@ -208,6 +203,11 @@ std::optional<std::string> ConvertBiphase(Conversion& c) {
         prefix = "1";
     }
     const std::optional<std::size_t> toggle = ToggleIndex(r);
+    const auto sent = static_cast<std::size_t>(r.PreDataBits + r.Bits + r.PostDataBits);
+    if (toggle && *toggle >= sent) {
+        return "its toggle_bit " + std::to_string(*toggle + 1) + " lies beyond its code of " + std::to_string(sent) +
+               " bits";
+    }
     if (!toggle || prefix.size() + *toggle != kToggleIndex) {
         return "a biphase remote needs toggle_bit_mask naming one bit, the third of the code with plead "
                "(the bit the RC5 kind flips)";
@@ -252,7 +252,9 @@ PlanResult ConvertLircdRemote(const LircdRemote& remote) {
     c.Plan.Section.Description = "lircd.conf remote " + remote.Name;
     if (remote.Eps == kLircdDefaultEps && remote.Aeps == kLircdDefaultAeps)
         c.Decide("tolerance eps 30% / aeps 100 us");
-    const std::optional<std::string> problem = IsBiphase(remote) ? ConvertBiphase(c) : ConvertSpaceEncoded(c);
+    std::optional<std::string> problem = IsBiphase(remote) ? ConvertBiphase(c) : ConvertSpaceEncoded(c);
+    // Codes compared as stored: a biphase code with its toggle set is the same command.
+    if (!problem) problem = RepeatedCommandProblem(c.Plan.Commands);
     if (problem) return {std::nullopt, where + ": " + *problem};
     const std::string note = MonitorNote(c.Plan.Family, static_cast<std::int32_t>(c.Plan.Commands.front().Bits.size()));
     if (!note.empty()) c.Decide(note);

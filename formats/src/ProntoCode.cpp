@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 
 #include "TextWords.h"
 
@@ -30,7 +31,8 @@ std::string Hex4(std::uint16_t word) {
 }
 
 // Pulse/space text joined level by level, starting with a pulse.
-void Append(std::vector<std::int32_t>& d, bool mark, std::int32_t micros) {
+template <typename Micros>
+void Append(std::vector<Micros>& d, bool mark, std::type_identity_t<Micros> micros) {
     if (micros <= 0) return;
     if (d.empty() && !mark) return;
     if (!d.empty() && (d.size() % 2 == 1) == mark) {
@@ -86,11 +88,26 @@ std::vector<std::int32_t> NecRepeatCode() {
     return d;
 }
 
-std::vector<std::int32_t> Bursts(const std::vector<std::uint16_t>& words, double periodMicros) {
-    std::vector<std::int32_t> d;
+// Joined in 64 bits: zero words let long bursts of a slow clock add up past 32.
+std::vector<std::int64_t> Bursts(const std::vector<std::uint16_t>& words, double periodMicros) {
+    std::vector<std::int64_t> d;
     for (std::size_t i = 0; i < words.size(); ++i)
-        Append(d, i % 2 == 0, static_cast<std::int32_t>(std::lround(words[i] * periodMicros)));
+        Append(d, i % 2 == 0, static_cast<std::int64_t>(std::llround(words[i] * periodMicros)));
     return d;
+}
+
+// Why a part cannot be played, or nothing; then out holds it.
+std::optional<std::string> BurstPart(const std::vector<std::uint16_t>& words, double periodMicros,
+                                     std::vector<std::int32_t>& out) {
+    const std::vector<std::int64_t> joined = Bursts(words, periodMicros);
+    for (std::int64_t micros : joined) {
+        if (micros > kLongestProntoBurstMicros) {
+            return "a burst of " + std::to_string(micros) + " us is longer than " +
+                   std::to_string(kLongestProntoBurstMicros) + " us";
+        }
+    }
+    out.assign(joined.begin(), joined.end());
+    return std::nullopt;
 }
 
 std::vector<std::uint16_t> Periods(std::vector<std::int32_t> d, double periodMicros) {
@@ -160,14 +177,19 @@ std::optional<ProntoSignal> ProntoDurations(const ProntoCode& code, std::string*
     signal.FrequencyHz = code.Kind == kProntoLearnedUnmodulated ? 0 : 1e6 / period;
     switch (code.Kind) {
         case kProntoLearned:
-        case kProntoLearnedUnmodulated:
-            signal.Once = Bursts(code.Once, period);
-            signal.Repeat = Bursts(code.Repeat, period);
+        case kProntoLearnedUnmodulated: {
+            std::optional<std::string> problem = BurstPart(code.Once, period, signal.Once);
+            if (!problem) problem = BurstPart(code.Repeat, period, signal.Repeat);
+            if (problem) {
+                Fail(why, *problem);
+                return std::nullopt;
+            }
             if (signal.Once.empty() && signal.Repeat.empty()) {
                 Fail(why, "the code holds no bursts");
                 return std::nullopt;
             }
             return signal;
+        }
         case kProntoRc5:
             // 0000 0001 DDDD FFFF after the frequency word.
             if (code.Once.size() != 4 || code.Once[2] > 31 || code.Once[3] > 127) {

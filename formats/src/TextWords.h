@@ -9,6 +9,10 @@
 
 namespace zent::formats {
 
+// The lines of a text, split at LF; the n-th line (from 1) is at n - 1. A last LF ends the
+// last line rather than starting an empty one.
+std::vector<std::string_view> SplitLines(std::string_view text);
+
 // The words of a text, split at spaces, tabs and line ends.
 std::vector<std::string_view> SplitWords(std::string_view line);
 std::string JoinWords(const std::vector<std::string_view>& words);

@@ -8,6 +8,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <iostream>
+#include <stdexcept>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -30,6 +34,52 @@ bool Holds(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
+constexpr uid_t kNobody = 65534;
+
+// The exit code of body, run in a child process that file permissions hold: as nobody, given
+// owned, when the tests run as root. -1 when it could not be run or did not exit by itself.
+int ExitCodeHeldByPermissions(const std::vector<std::filesystem::path>& owned, const std::function<int()>& body) {
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        for (const std::filesystem::path& path : owned)
+            if (::chown(path.c_str(), kNobody, kNobody) != 0) return -1;
+    }
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        if (root && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(10);
+        int code = 0;
+        try {
+            code = body();
+        } catch (...) {
+            code = 15;
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// While it lives, std::cerr takes nothing and raises on a write, as a stream with its
+// exceptions on does when its output fails: a failure that is no ZentError.
+class RefusingErrorStream {
+public:
+    RefusingErrorStream() : m_was(std::cerr.rdbuf(&m_refusing)) { std::cerr.exceptions(std::ios::badbit); }
+    ~RefusingErrorStream() {
+        std::cerr.exceptions(std::ios::goodbit);
+        std::cerr.rdbuf(m_was);
+    }
+    RefusingErrorStream(const RefusingErrorStream&) = delete;
+    RefusingErrorStream& operator=(const RefusingErrorStream&) = delete;
+
+private:
+    struct Refusing : std::streambuf {
+        int_type overflow(int_type) override { return traits_type::eof(); }
+    } m_refusing;
+    std::streambuf* m_was;
+};
+
 ZentMod::ConfigEdit AddSonyCommand(const std::string& code, const std::string& name) {
     return [code, name](ZentMod& engine) { return engine.AddCommandLine("SONY", code, name); };
 }
@@ -42,6 +92,36 @@ protected:
         output.LoadConfig();
     }
     std::filesystem::path File() const { return folder.Path() / "tovrel.cfg"; }
+    // The shared file moved to sub/name, and a link to it in its place; where it went.
+    std::filesystem::path LinkedFrom(const std::string& sub, const std::string& name) const {
+        const std::filesystem::path target = folder.Path() / sub / name;
+        std::filesystem::create_directory(target.parent_path());
+        std::filesystem::rename(File(), target);
+        std::filesystem::create_symlink(target, File());
+        return target;
+    }
+    // body's exit code for a copy loaded from a folder of its own that can be written but not
+    // read, as ExitCodeHeldByPermissions runs it; the folder is readable again afterwards.
+    int ExitCodeInUnreadableFolder(const std::function<int(ZentMod&)>& body) const {
+        const std::filesystem::path locked = FolderWithConfig(kUnreadable);
+        const int code = ExitCodeHeldByPermissions({locked, locked / "tovrel.cfg"}, [&] {
+            if (::chmod(locked.c_str(), 0333) != 0) return 11;
+            sim::SimKavrin own;
+            ZentMod engine(locked, own);
+            engine.LoadConfig();
+            return body(engine);
+        });
+        std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+        return code;
+    }
+    static constexpr const char* kUnreadable = "locked";
+    // A folder of its own beside the shared one, holding a configuration.
+    std::filesystem::path FolderWithConfig(const std::string& name) const {
+        const std::filesystem::path made = folder.Path() / name;
+        std::filesystem::create_directory(made);
+        WriteFile(made / "tovrel.cfg", CrLf(testing::kSmallConfig));
+        return made;
+    }
     // As an editor saves: a new file renamed over the old one.
     void EditByHand(const std::string& from, const std::string& to) {
         std::string text = ReadFile(File());
@@ -202,20 +282,33 @@ TEST_F(ConfigFreshness, WritersAtOnceLoseNoOnesChange) {
 }
 
 TEST_F(ConfigFreshness, ALinkedFileKeepsItsLinkAndItsTargetIsReplaced) {
-    const std::filesystem::path dotfiles = folder.Path() / "dotfiles";
-    std::filesystem::create_directory(dotfiles);
-    std::filesystem::rename(File(), dotfiles / "zent.cfg");
-    std::filesystem::create_symlink(dotfiles / "zent.cfg", File());
+    const std::filesystem::path dotfiles = LinkedFrom("dotfiles", "zent.cfg").parent_path();
     ZentMod linked(folder.Path(), driver);
     linked.LoadConfig();
     ASSERT_TRUE(linked.SetBeepOn(true));
     EXPECT_TRUE(std::filesystem::is_symlink(File()));
     EXPECT_TRUE(Holds(ReadFile(dotfiles / "zent.cfg"), "BEEPON= 1\r\n"));
-    EXPECT_EQ(testing::FolderNames(dotfiles), std::vector<std::string>{"zent.cfg"})
-        << "the temporary file was made and renamed beside the target";
+    EXPECT_EQ(testing::FolderNames(dotfiles), (std::vector<std::string>{".zent.cfg.lock", "zent.cfg"}))
+        << "the temporary file was made and renamed beside the target, under the target's lock";
     // Seen through the link by the other copy.
     EXPECT_TRUE(output.RefreshConfig());
     EXPECT_TRUE(Holds(output.ConfigText, "BEEPON= 1\r\n"));
+}
+
+// One copy reads the configuration through a link, another from the file itself: both take
+// the one lock beside the file, so neither saves over a change the other has not seen.
+TEST_F(ConfigFreshness, AWriterThroughALinkAndOneNamingTheFileTakeOneLock) {
+    const std::filesystem::path shared = LinkedFrom("shared", "tovrel.cfg").parent_path();
+    ZentMod linked(folder.Path(), driver);
+    ZentMod direct(shared, driver);
+    linked.LoadConfig();
+    direct.LoadConfig();
+    ASSERT_TRUE(linked.SetBeepOn(true));
+    ASSERT_TRUE(direct.EditAndSave(AddSonyCommand("G101011110000", "Mute"), ZentMod::OnSaveFailure::UndoEdit));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / ".tovrel.cfg.lock")) << "a lock beside the link";
+    EXPECT_TRUE(std::filesystem::exists(shared / ".tovrel.cfg.lock"));
+    const std::string file = ReadFile(shared / "tovrel.cfg");
+    EXPECT_TRUE(Holds(file, "BEEPON= 1\r\n") && Holds(file, kStoredLine)) << file;
 }
 
 TEST_F(ConfigFreshness, ALinkThatLeadsNowhereIsNotReplaced) {
@@ -230,39 +323,80 @@ TEST_F(ConfigFreshness, ALinkThatLeadsNowhereIsNotReplaced) {
 // A folder that can be written but not read: the rename happens, so the save has happened;
 // only the folder's flush is missing, which the save says instead of failing.
 TEST_F(ConfigFreshness, ASaveThatRenamedIsASaveEvenWhenTheFolderCannotBeFlushed) {
-    const std::filesystem::path locked = folder.Path() / "locked";
-    std::filesystem::create_directory(locked);
-    WriteFile(locked / "tovrel.cfg", CrLf(testing::kSmallConfig));
-    constexpr uid_t kNobody = 65534;
-    const bool root = ::geteuid() == 0;
-    if (root) {
-        ASSERT_EQ(::chown(locked.c_str(), kNobody, kNobody), 0);
-        ASSERT_EQ(::chown((locked / "tovrel.cfg").c_str(), kNobody, kNobody), 0);
-    }
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        int code = 0;
-        if (root && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(10);
-        if (::chmod(locked.c_str(), 0333) != 0) ::_exit(11);
+    const int code = ExitCodeInUnreadableFolder([](ZentMod& engine) {
+        if (!engine.SetBeepOn(true)) return 12;
+        if (!Holds(engine.LastSaveWarning(), "cannot open the folder")) return 13;
+        if (!Holds(engine.ConfigText, "BEEPON= 1\r\n")) return 14;
+        return 0;
+    });
+    ASSERT_NE(code, -1);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(Holds(ReadFile(folder.Path() / kUnreadable / "tovrel.cfg"), "BEEPON= 1\r\n"));
+}
+
+// The save replaced the file and then failed on its note that the folder was not flushed: the
+// edit is undone whatever the failure, so the caller's edit is not applied again later.
+TEST_F(ConfigFreshness, AnEditIsUndoneOnAFailedSaveOfAnyKind) {
+    const int code = ExitCodeInUnreadableFolder([](ZentMod& engine) {
+        int applied = 0;
+        const auto addMute = [&applied](ZentMod& e) {
+            ++applied;
+            return e.AddCommandLine("SONY", "G101011110000", "Mute");
+        };
         try {
-            sim::SimKavrin own;
-            ZentMod engine(locked, own);
-            engine.LoadConfig();
-            if (!engine.SetBeepOn(true)) code = 12;
-            else if (!Holds(engine.LastSaveWarning(), "cannot open the folder")) code = 13;
-            else if (!Holds(engine.ConfigText, "BEEPON= 1\r\n")) code = 14;
-        } catch (...) {
-            code = 15;
+            const RefusingErrorStream refusing;
+            engine.EditAndSave(addMute, ZentMod::OnSaveFailure::UndoEdit);
+            return 12;
+        } catch (const ZentError&) {
+            return 13;
+        } catch (const std::exception&) {
+            // the failure expected
         }
-        ::_exit(code);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_TRUE(Holds(ReadFile(locked / "tovrel.cfg"), "BEEPON= 1\r\n"));
+        if (Holds(engine.ConfigText, kStoredLine)) return 14;
+        engine.RefreshConfig();  // the file the save did replace
+        return applied == 1 ? 0 : 16;
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// An unsaved edit that fails in another way than the engine's own errors when applied again
+// is dropped; the others are applied before the failure is raised.
+TEST_F(ConfigFreshness, AnUnsavedEditFailingOnItsReplayIsDroppedAndTheOthersKept) {
+    int calls = 0;
+    ASSERT_TRUE(input.EditUnsaved([&calls](ZentMod& engine) {
+        if (++calls > 1) throw std::runtime_error("cannot be applied again");
+        return engine.AddCommandLine("SONY", "G101011110000", "Mute");
+    }));
+    ASSERT_TRUE(input.EditUnsaved(AddSonyCommand("G101011110001", "Other")));
+    EditByHand("COMPORT= 3", "COMPORT= 4");
+    EXPECT_THROW(input.RefreshConfig(), std::runtime_error);
+    EXPECT_TRUE(Holds(input.ConfigText, "G101011110001,Other\r\n"));
+    EXPECT_TRUE(Holds(input.ConfigText, "COMPORT= 4\r\n"));
+    EXPECT_FALSE(Holds(input.ConfigText, kStoredLine));
+    EditByHand("COMPORT= 4", "COMPORT= 5");
+    EXPECT_NO_THROW(input.RefreshConfig());
+    EXPECT_EQ(calls, 2);
+    input.SaveConfig();
+    EXPECT_TRUE(Holds(ReadFile(File()), "G101011110001,Other\r\n"));
+}
+
+// A shared folder where another user made the lock file: it cannot be written, and need not
+// be, to be locked.
+TEST_F(ConfigFreshness, ALockFileThatCannotBeWrittenStillLocks) {
+    const std::filesystem::path shared = FolderWithConfig("shared");
+    WriteFile(shared / ".tovrel.cfg.lock", "");
+    // Not the child's to write: root's 0644 file when the tests run as root, else read-only.
+    std::filesystem::permissions(shared / ".tovrel.cfg.lock", ::geteuid() == 0
+                                                                   ? std::filesystem::perms(0644)
+                                                                   : std::filesystem::perms(0444));
+    const int code = ExitCodeHeldByPermissions({shared, shared / "tovrel.cfg"}, [&] {
+        sim::SimKavrin own;
+        ZentMod engine(shared, own);
+        engine.LoadConfig();
+        return engine.SetBeepOn(true) ? 0 : 12;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(Holds(ReadFile(shared / "tovrel.cfg"), "BEEPON= 1\r\n"));
 }
 
 }  // namespace

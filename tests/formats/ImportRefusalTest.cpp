@@ -17,6 +17,18 @@ std::string RemoteOfButtons(int buttons) {
     return text + " end codes\nend remote\n";
 }
 
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+}
+
+// The raw remote with a second button of the same signal under another name.
+std::string RawRemoteWithSecondButton(const std::string& name) {
+    const std::string raw = Fixture("raw-nec.conf");
+    const std::size_t start = raw.find("    name TUNE_UP");
+    const std::string button = raw.substr(start, raw.find("  end raw_codes") - start);
+    return Replaced(raw, "  end raw_codes", Replaced(button, "TUNE_UP", name) + "  end raw_codes");
+}
+
 struct Refusal {
     const char* Why;
     std::string Text;
@@ -37,6 +49,14 @@ TEST(ImportRefusalTest, EachRefusalSaysWhyAndLeavesTheFileAlone) {
          ImportFormat::Pronto, "Pronto code: no usable timing (peaks missing or too far apart)"},
         {"an RC6 Pronto code", "6000 0073 0000 0001 0000 000C", ImportFormat::Pronto,
          "Pronto codes of kind 6000 are not read"},
+        {"two buttons of one code", Replaced(Fixture("nec32.conf"), "0x8877", "0x10EF"), ImportFormat::Lircd,
+         "remote \"LivingTV\": \"KEY_1\": this command exist as KEY_POWER"},
+        {"an RC5 code and the same with its toggle set", Replaced(Fixture("rc5.conf"), "0x1010", "0x180C"),
+         ImportFormat::Lircd, "remote \"PhilipsTV\": \"VOLUP\": this command exist as STANDBY"},
+        {"raw buttons of one signal", RawRemoteWithSecondButton("TUNE_DOWN"), ImportFormat::Lircd,
+         "remote \"RawTuner\": \"TUNE_DOWN\": this command exist as TUNE_UP"},
+        {"raw buttons of one name", RawRemoteWithSecondButton("tune_up"), ImportFormat::Lircd,
+         "remote \"RawTuner\": button \"tune_up\" is named twice"},
     };
     for (const Refusal& c : cases) {
         ImportBench bench;
@@ -48,6 +68,22 @@ TEST(ImportRefusalTest, EachRefusalSaysWhyAndLeavesTheFileAlone) {
         EXPECT_NE(run.Refusals.front().find(c.Reason), std::string::npos) << c.Why << ": " << run.Refusals.front();
         EXPECT_EQ(bench.Folder.ReadConfig(), before) << c.Why;
     }
+}
+
+// However a plan was made, the configuration never gets one code under two names.
+TEST(ImportRefusalTest, APlanHoldingOneCodeTwiceIsNotWritten) {
+    ImportBench bench;
+    const std::string before = bench.Mod.ConfigText;
+    SectionPlan plan;
+    plan.Source = "made";
+    plan.Section = FamilyDefaults(0);
+    plan.Section.Name = "Twice";
+    plan.Commands = {{"KEY_A", "0010000011011111"}, {"KEY_B", "0010000011011111"}};
+    const std::vector<PlanOutcome> outcomes = ApplyPlans(bench.Mod, {plan}, ClashRule::Refuse);
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_FALSE(outcomes.front().Written);
+    EXPECT_EQ(outcomes.front().Refusal, "made: \"KEY_B\": this command exist as KEY_A");
+    EXPECT_EQ(bench.Mod.ConfigText, before);
 }
 
 TEST(ImportRefusalTest, TheMessagesOfTheNameChecksAreTheRemoteManagers) {

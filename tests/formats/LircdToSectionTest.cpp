@@ -125,6 +125,9 @@ TEST(LircdToSectionTest, WhatCannotBeExpressedIsRefusedWithItsReason) {
         {rc5With("toggle_bit_mask 0x800", ""), "needs toggle_bit_mask naming one bit"},
         {rc5With("plead         889", "header 889 889"), "a biphase remote with a header cannot be expressed"},
         {rc5With("plead         889", "plead 2000"), "its plead is not the pulse half of a one"},
+        {"begin remote\n name Short\n bits 1\n flags RC5\n one 889 889\n zero 889 889\n toggle_bit 3\n"
+         " begin codes\n ON 0x1\n end codes\nend remote\n",
+         "its toggle_bit 3 lies beyond its code of 1 bits"},
     };
     for (const auto& [text, reason] : cases) {
         const PlanResult result = ConvertLircdRemote(RemoteOf(text));

@@ -2,6 +2,7 @@
 // decoded through the recording pipeline, and sections exported as Pronto read in again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "ImportBench.h"
@@ -50,6 +51,34 @@ TEST(ProntoTest, TextsThatAreNoPronto) {
     }
 }
 
+TEST(ProntoTest, BurstsLongerThanAnyPauseAreRefusedAndShorterOnesKept) {
+    struct Case {
+        const char* Why;
+        const char* Code;
+        const char* Says;  // empty: read
+    };
+    const Case cases[] = {
+        {"three bursts of the slowest clock joined by zero words (past 32 bits)",
+         "0000 FFFF 0003 0000 FFFF 0000 FFFF 0000 FFFF 0000", "a burst of 3108"},
+        {"one burst of the slowest clock", "0000 FFFF 0001 0000 FFFF 0001", "is longer than 10000000 us"},
+        {"a pause of 1.7 s at 38 kHz", "0000 006D 0001 0000 0010 FFFF", ""},
+    };
+    for (const Case& c : cases) {
+        const ProntoParse parsed = ParseProntoCode(c.Code);
+        ASSERT_TRUE(parsed.Code.has_value()) << c.Why << ": " << parsed.Error;
+        std::string why;
+        const std::optional<ProntoSignal> signal = ProntoDurations(*parsed.Code, &why);
+        if (std::string(c.Says).empty()) {
+            ASSERT_TRUE(signal.has_value()) << c.Why << ": " << why;
+            EXPECT_EQ(signal->Once.size(), 2u) << c.Why;
+            EXPECT_GT(signal->Once.back(), 1'700'000) << c.Why;
+        } else {
+            EXPECT_FALSE(signal.has_value()) << c.Why;
+            EXPECT_NE(why.find(c.Says), std::string::npos) << c.Why << ": " << why;
+        }
+    }
+}
+
 struct Decodes {
     const char* Why;
     std::string Code;
@@ -66,9 +95,13 @@ TEST(ProntoTest, CodesOfTheThreeFamiliesDecodeToTheirCodes) {
          "00100000110111110001000011101111"},
         {"short RC5, device 0, function 12", "5000 0073 0000 0001 0000 000C", 2, "11000000001100"},
         {"short RC5, device 5, function 16", "5000 0073 0000 0001 0005 0010", 2, "11000101010000"},
+        {"one code after a comment line", "# standby\n5000 0073 0000 0001 0000 000C\n", 2, "11000000001100"},
+        {"one code after comment lines, over two lines", "# standby\n\n# RC5\n5000 0073 0000\n0001 0000 000C\n", 2,
+         "11000000001100"},
     };
     for (const Decodes& c : cases) {
         ASSERT_FALSE(c.Code.empty()) << c.Why;
+        EXPECT_EQ(DetectFormat(c.Code), ImportFormat::Pronto) << c.Why;
         SourceOptions options;
         options.Name = "Key";
         const SourcePlans plans = PlansFromText(c.Code, ImportFormat::Pronto, options, Fixture("library.cfg"));
@@ -104,6 +137,22 @@ TEST(ProntoTest, ACodeGoesIntoTheFirstSectionOfItsKindThatIsThere) {
     const ImportRun sony = bench.Import(LearnedCode("SonyPower"), ImportFormat::Pronto, options);
     ASSERT_EQ(sony.Refusals.size(), 1u);  // Power of that remote is stored already
     EXPECT_EQ(sony.Refusals.front(), "Pronto code: \"KEY_SLEEP\": this command exist as KEY_POWER");
+}
+
+TEST(ProntoTest, ANewSectionRenamedPastASectionOfAnotherKindSaysWhichDefaultsItTook) {
+    ImportBench bench;
+    engine::ProtocolDefinition sonyNamedNec = FamilyDefaults(1);
+    sonyNamedNec.Name = "NEC";
+    ASSERT_TRUE(bench.Mod.AddProtocolSection(sonyNamedNec));
+    bench.Mod.SaveConfig();
+    SourceOptions options;
+    options.Name = "Key";
+    const ImportRun run = bench.Import("900A 006C 0000 0001 04FB 08F7", ImportFormat::Pronto, options);
+    ASSERT_EQ(run.Outcomes.size(), 1u) << run.Refusals.front();
+    EXPECT_EQ(run.Outcomes.front().SectionName, "NEC-2");
+    const std::vector<std::string>& decisions = run.Outcomes.front().Decisions;
+    EXPECT_NE(std::find(decisions.begin(), decisions.end(), "new section [NEC-2] from the NEC defaults"), decisions.end())
+        << ::testing::PrintToString(decisions);
 }
 
 TEST(ProntoTest, RawCodesThatDecodeMakeASectionOfTheirFamilyUnderTheRemotesName) {

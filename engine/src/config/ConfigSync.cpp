@@ -1,6 +1,7 @@
 // One configuration for both plug-ins and every other writer: each copy notices that the file
 // changed since it was read and reads it again, and every save of ours applies its edits to the
 // freshest file under the writers' lock, so no save writes back over a change it has not seen.
+#include <exception>
 #include <iostream>
 #include <utility>
 
@@ -16,6 +17,17 @@ namespace {
 // Hidden beside the file, so a person's listing of the folder stays as it was.
 std::filesystem::path LockFileOf(const std::filesystem::path& config) {
     return config.parent_path() / ("." + config.filename().string() + ".lock");
+}
+
+// Named after the file a save replaces, so that a writer through a link and one naming the
+// file itself take one lock. A link that leads nowhere keeps it beside the link: its save
+// then says why it cannot write.
+std::filesystem::path WritersLockOf(const std::filesystem::path& config) {
+    try {
+        return LockFileOf(ReplacedPath(config));
+    } catch (const ZentError&) {
+        return LockFileOf(config);
+    }
 }
 
 void Note(const std::filesystem::path& config, const std::string& what) {
@@ -93,12 +105,19 @@ void ZentMod::AdoptFileText(std::string fresh) {
 
 void ZentMod::ReplayUnsavedEdits() {
     std::vector<ConfigEdit> kept;
+    std::exception_ptr failure;
     for (ConfigEdit& edit : m_unsavedEdits) {
+        const std::string before = ConfigText;
         bool applied = false;
         try {
             applied = edit(*this);
         } catch (const ZentError&) {
             // An edit that would overflow the fresher text: dropped below.
+        } catch (...) {
+            // Any other failure drops the edit too, its change undone; the others are still
+            // applied, so the copy stays whole before the failure is raised.
+            ConfigText = before;
+            if (!failure) failure = std::current_exception();
         }
         if (applied) {
             kept.push_back(std::move(edit));
@@ -108,6 +127,7 @@ void ZentMod::ReplayUnsavedEdits() {
     }
     m_unsavedEdits = std::move(kept);
     m_expectedText = ConfigText;
+    if (failure) std::rethrow_exception(failure);
 }
 
 bool ZentMod::EditUnsaved(const ConfigEdit& edit) {
@@ -119,7 +139,7 @@ bool ZentMod::EditUnsaved(const ConfigEdit& edit) {
 }
 
 bool ZentMod::EditAndSave(const ConfigEdit& edit, OnSaveFailure onFailure) {
-    const FolderLock lock(LockFileOf(ConfigPath()), FolderLock::kWriterWait);
+    const FolderLock lock(WritersLockOf(ConfigPath()), FolderLock::kWriterWait);
     RefreshConfig();
     std::string before = ConfigText;
     if (!edit(*this)) return false;
@@ -127,7 +147,9 @@ bool ZentMod::EditAndSave(const ConfigEdit& edit, OnSaveFailure onFailure) {
     m_expectedText = ConfigText;
     try {
         SaveLocked();
-    } catch (const ZentError&) {
+    } catch (...) {
+        // Whatever failed: an edit undone is gone, so one its caller holds by reference
+        // is never applied again after the call.
         if (onFailure == OnSaveFailure::UndoEdit) {
             ConfigText = std::move(before);
             m_unsavedEdits.pop_back();
@@ -139,7 +161,7 @@ bool ZentMod::EditAndSave(const ConfigEdit& edit, OnSaveFailure onFailure) {
 }
 
 void ZentMod::SaveConfig() {
-    const FolderLock lock(LockFileOf(ConfigPath()), FolderLock::kWriterWait);
+    const FolderLock lock(WritersLockOf(ConfigPath()), FolderLock::kWriterWait);
     RefreshConfig();
     SaveLocked();
 }
@@ -182,7 +204,7 @@ void ZentMod::RemoveLeftoversOnce() {
         // Under the writers' lock, so no other writer's temporary file is taken for a leftover.
         // Without its file no writer of ours has been here (each makes it before its temporary
         // file), and a load makes no file.
-        const FolderLock lock(LockFileOf(ConfigPath()), FolderLock::kWriterWait, FolderLock::IfPresent{});
+        const FolderLock lock(WritersLockOf(ConfigPath()), FolderLock::kWriterWait, FolderLock::IfPresent{});
         if (lock.Held()) RemoveLeftoverTemporaries(ConfigPath());
     } catch (const ZentError&) {
         // A folder we cannot lock or list: nothing of ours can be removed there now.

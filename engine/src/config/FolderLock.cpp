@@ -25,14 +25,15 @@ constexpr std::chrono::milliseconds kRetryPause{5};
 }  // namespace
 
 FolderLock::FolderLock(const std::filesystem::path& lockFile, std::chrono::milliseconds wait) {
-    // Never through a planted link: the lock file only ever holds nothing.
-    m_fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // Never through a planted link: the lock file only ever holds nothing. Read only, as
+    // flock needs no more: another user's lock file in a shared folder still locks.
+    m_fd = ::open(lockFile.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (m_fd < 0) Fail("open the lock file", lockFile, errno);
     Take(lockFile, wait);
 }
 
 FolderLock::FolderLock(const std::filesystem::path& lockFile, std::chrono::milliseconds wait, IfPresent) {
-    m_fd = ::open(lockFile.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    m_fd = ::open(lockFile.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (m_fd < 0) return;
     Take(lockFile, wait);
 }

@@ -19,6 +19,8 @@ inline constexpr std::uint16_t kProntoNec = 0x900A;
 inline constexpr double kProntoClockMicros = 0.241246;
 // More words than any remote's code needs.
 inline constexpr std::size_t kMostProntoWords = 2048;
+// Longer than any pause of a remote; a learned code's burst (neighbours joined) beyond it is refused.
+inline constexpr std::int64_t kLongestProntoBurstMicros = 10'000'000;
 
 struct ProntoCode {
     std::uint16_t Kind = kProntoLearned;

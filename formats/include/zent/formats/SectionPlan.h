@@ -43,5 +43,8 @@ engine::ProtocolDefinition FamilyDefaults(std::int16_t family);
 std::optional<std::string> ProtocolNameProblem(const std::string& name, const std::vector<std::string>& taken);
 // Why a name cannot be a command's, or nothing when it can.
 std::optional<std::string> CommandNameProblem(const std::string& name);
+// Why commands cannot be stored together: one has the name (in any case) or the code of one
+// before it, which the decoder would never tell apart. Nothing when they can.
+std::optional<std::string> RepeatedCommandProblem(const std::vector<ImportedCommand>& commands);
 
 }  // namespace zent::formats
