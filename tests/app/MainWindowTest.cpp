@@ -135,6 +135,14 @@ std::vector<hosting::HostAction> ActionsInFile(const fs::path& folder) {
                hosting::ReadWholeFile(folder / hosting::kHostActionsFileName)).Actions;
 }
 
+// An action added through the host's route, as a page adds it; the answer's status.
+int PostAction(hosting::HostRuntime& runtime, const std::string& form) {
+    const std::string port = runtime.Address().substr(runtime.Address().rfind(':') + 1);
+    httplib::Client http("127.0.0.1", std::stoi(port));
+    const auto answer = http.Post("/host/actions", form, "application/x-www-form-urlencoded");
+    return answer ? answer->status : 0;
+}
+
 // A person types an action into the tab; another is added through the route meanwhile. Both
 // are in the file at once, with no save pressed and no quit, as a kill would find it.
 TEST_F(HostWindow, ActionsTypedInTheTabAreInTheFileAtOnceBesideThoseOfTheRoute) {
@@ -149,9 +157,7 @@ TEST_F(HostWindow, ActionsTypedInTheTabAreInTheFileAtOnceBesideThoseOfTheRoute) 
     rows->setItem(0, 1, new QTableWidgetItem("Amp-up"));
     EXPECT_EQ(ActionsInFile(folder.Path()), (std::vector<hosting::HostAction>{{"TV-on", "Amp-up"}}));
 
-    const std::string port = runtime->Address().substr(runtime->Address().rfind(':') + 1);
-    httplib::Client http("127.0.0.1", std::stoi(port));
-    ASSERT_EQ(http.Post("/host/actions", "input=Radio&output=Lamp", "application/x-www-form-urlencoded")->status, 200);
+    ASSERT_EQ(PostAction(*runtime, "input=Radio&output=Lamp"), 200);
     tab.FollowTable();
     ASSERT_EQ(rows->rowCount(), 2) << "the route's action is shown";
     EXPECT_EQ(rows->item(1, 0)->text(), "Radio");
@@ -181,9 +187,7 @@ TEST_F(HostWindow, AnActionAddedElsewhereWhileAPersonEditsIsShownAfterTheirSave)
     rows->setItem(0, 1, new QTableWidgetItem("Amp-up"));
     tab.FollowTable();
 
-    const std::string port = runtime->Address().substr(runtime->Address().rfind(':') + 1);
-    httplib::Client http("127.0.0.1", std::stoi(port));
-    ASSERT_EQ(http.Post("/host/actions", "input=Radio&output=Lamp", "application/x-www-form-urlencoded")->status, 200);
+    ASSERT_EQ(PostAction(*runtime, "input=Radio&output=Lamp"), 200);
     rows->item(0, 1)->setText("Amp-down");  // saved before the tab looked at the table again
     tab.FollowTable();
     ASSERT_EQ(rows->rowCount(), 2) << "the route's action is shown";
