@@ -9,7 +9,7 @@
 
 #include "FuzzCheck.h"
 #include "RequestAdmission.h"
-#include "zent/hosting/RequestHead.h"
+#include "zent/hosting/web/RequestHead.h"
 
 namespace {
 

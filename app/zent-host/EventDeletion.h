@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "zent/hosting/HostActions.h"
+#include "zent/hosting/plugins/HostActions.h"
 
 class QWidget;
 

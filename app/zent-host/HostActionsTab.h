@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "zent/hosting/HostActions.h"
+#include "zent/hosting/plugins/HostActions.h"
 
 class QLabel;
 class QTableWidget;

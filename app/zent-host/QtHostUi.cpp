@@ -1,6 +1,6 @@
 #include "QtHostUi.h"
 
-#include "zent/hosting/HeadlessUiHost.h"
+#include "zent/hosting/program/HeadlessUiHost.h"
 
 namespace zent::app {
 

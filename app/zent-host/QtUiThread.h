@@ -8,7 +8,7 @@
 #include <functional>
 #include <mutex>
 
-#include "zent/hosting/UiThread.h"
+#include "zent/hosting/runtime/UiThread.h"
 
 namespace zent::app {
 

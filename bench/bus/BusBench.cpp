@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "zent/hosting/BusEntries.h"
-#include "zent/hosting/EventBus.h"
+#include "zent/hosting/bus/BusEntries.h"
+#include "zent/hosting/bus/EventBus.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 
 #include "HostFixture.h"
 #include "KeyPress.h"
-#include "zent/hosting/Install.h"
-#include "zent/hosting/WebServer.h"
+#include "zent/hosting/plugins/Install.h"
+#include "zent/hosting/web/WebServer.h"
 #include "zent/sim/SimKavrin.h"
 
 namespace {

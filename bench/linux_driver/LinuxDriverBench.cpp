@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "zent/engine/PulseText.h"
-#include "zent/linux/EdgeSampling.h"
-#include "zent/linux/Mode2.h"
-#include "zent/linux/TtyKavrin.h"
+#include "zent/linux/common/EdgeSampling.h"
+#include "zent/linux/common/Mode2.h"
+#include "zent/linux/tty/TtyKavrin.h"
 
 namespace {
 

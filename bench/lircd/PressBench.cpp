@@ -15,7 +15,7 @@
 #include "LircdFixture.h"
 #include "zent/bridges/lircd/LircdOutlet.h"
 #include "zent/engine/ZentMod.h"
-#include "zent/hosting/Install.h"
+#include "zent/hosting/plugins/Install.h"
 #include "zent/sim/SimKavrin.h"
 
 namespace {

@@ -16,9 +16,9 @@
 
 #include "ConfigFixture.h"
 #include "zent/events/Data.h"
-#include "zent/hosting/AtomicFile.h"
-#include "zent/hosting/DataFolderLock.h"
-#include "zent/hosting/HostActions.h"
+#include "zent/hosting/runtime/AtomicFile.h"
+#include "zent/hosting/runtime/DataFolderLock.h"
+#include "zent/hosting/plugins/HostActions.h"
 
 namespace zent::app {
 namespace {

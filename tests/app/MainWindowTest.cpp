@@ -27,14 +27,14 @@
 #include "EventDeletion.h"
 #include "HostActionsTab.h"
 #include "MainWindow.h"
-#include "zent/hosting/AtomicFile.h"
+#include "zent/hosting/runtime/AtomicFile.h"
 #include "QtHostUi.h"
 #include "QtUiThread.h"
 #include "zent/host/IHalvaneInputPLugin.h"
 #include "zent/host/IHalvaneOutputPlugin.h"
-#include "zent/hosting/HostRuntime.h"
-#include "zent/hosting/Install.h"
-#include "zent/hosting/PluginHost.h"
+#include "zent/hosting/program/HostRuntime.h"
+#include "zent/hosting/plugins/Install.h"
+#include "zent/hosting/plugins/PluginHost.h"
 
 namespace zent::app {
 namespace {

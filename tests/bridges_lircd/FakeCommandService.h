@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "zent/hosting/CommandService.h"
+#include "zent/hosting/plugins/CommandService.h"
 
 namespace zent::bridges::lircd::testing {
 

@@ -22,9 +22,9 @@
 #include "ConfigFixture.h"
 #include "FakeCommandService.h"
 #include "zent/bridges/lircd/LircdBridge.h"
-#include "zent/hosting/AtomicFile.h"
-#include "zent/hosting/CommandService.h"
-#include "zent/hosting/EventBus.h"
+#include "zent/hosting/runtime/AtomicFile.h"
+#include "zent/hosting/plugins/CommandService.h"
+#include "zent/hosting/bus/EventBus.h"
 
 namespace zent::bridges::lircd::testing {
 

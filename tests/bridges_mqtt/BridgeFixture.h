@@ -10,7 +10,7 @@
 
 #include "FakeCommands.h"
 #include "MqttBroker.h"
-#include "zent/hosting/EventBus.h"
+#include "zent/hosting/bus/EventBus.h"
 #include "zent/mqtt/MqttBridge.h"
 
 namespace zent::mqtt::testing {

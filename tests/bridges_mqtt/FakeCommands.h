@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "zent/hosting/CommandService.h"
+#include "zent/hosting/plugins/CommandService.h"
 
 namespace zent::mqtt::testing {
 

@@ -4,7 +4,7 @@
 
 #include "RecordedSignals.h"
 #include "zent/driver/Sampling.h"
-#include "zent/linux/EdgeSampling.h"
+#include "zent/linux/common/EdgeSampling.h"
 
 namespace zent::linux_driver {
 namespace {

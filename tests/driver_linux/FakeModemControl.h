@@ -12,9 +12,9 @@
 #include <mutex>
 #include <vector>
 
-#include "zent/linux/EdgeSampling.h"
-#include "zent/linux/ModemControl.h"
-#include "zent/linux/TtyKavrin.h"
+#include "zent/linux/common/EdgeSampling.h"
+#include "zent/linux/tty/ModemControl.h"
+#include "zent/linux/tty/TtyKavrin.h"
 
 namespace zent::linux_driver::testing {
 

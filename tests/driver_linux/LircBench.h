@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "RecordedSignals.h"
-#include "zent/linux/LircKavrin.h"
+#include "zent/linux/lirc/LircKavrin.h"
 
 namespace zent::linux_driver::testing {
 

@@ -3,7 +3,7 @@
 #include <linux/lirc.h>
 
 #include "RecordedSignals.h"
-#include "zent/linux/Mode2.h"
+#include "zent/linux/common/Mode2.h"
 
 namespace zent::linux_driver {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "FakeModemControl.h"
 #include "Pty.h"
-#include "zent/linux/TtyKavrin.h"
+#include "zent/linux/tty/TtyKavrin.h"
 
 namespace zent::linux_driver::testing {
 

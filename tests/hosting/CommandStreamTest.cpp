@@ -17,8 +17,8 @@
 #include "RealPluginsHost.h"
 #include "KeyPress.h"
 #include "zent/engine/ZentMod.h"
-#include "zent/hosting/EventBus.h"
-#include "zent/hosting/Install.h"
+#include "zent/hosting/bus/EventBus.h"
+#include "zent/hosting/plugins/Install.h"
 
 namespace zent::hosting {
 namespace {

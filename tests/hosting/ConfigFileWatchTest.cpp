@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "ConfigFixture.h"
-#include "zent/hosting/ConfigFileWatch.h"
+#include "zent/hosting/plugins/ConfigFileWatch.h"
 
 namespace zent::hosting {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "HostFixture.h"
 #include "RawHttp.h"
-#include "zent/hosting/EventBus.h"
-#include "zent/hosting/HostRuntime.h"
+#include "zent/hosting/bus/EventBus.h"
+#include "zent/hosting/program/HostRuntime.h"
 
 namespace zent::hosting {
 namespace {

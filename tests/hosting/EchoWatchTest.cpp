@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "zent/hosting/EchoWatch.h"
+#include "zent/hosting/bus/EchoWatch.h"
 
 namespace zent::hosting {
 namespace {

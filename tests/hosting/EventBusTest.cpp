@@ -5,7 +5,7 @@
 #include <atomic>
 #include <thread>
 
-#include "zent/hosting/EventBus.h"
+#include "zent/hosting/bus/EventBus.h"
 
 namespace zent::hosting {
 namespace {

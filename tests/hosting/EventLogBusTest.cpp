@@ -3,9 +3,9 @@
 // keeps only its newest entries; a subscriber that never reads costs the others nothing.
 #include <gtest/gtest.h>
 
-#include "zent/hosting/BusEntries.h"
-#include "zent/hosting/EventBus.h"
-#include "zent/hosting/EventLog.h"
+#include "zent/hosting/bus/BusEntries.h"
+#include "zent/hosting/bus/EventBus.h"
+#include "zent/hosting/bus/EventLog.h"
 
 namespace zent::hosting {
 namespace {

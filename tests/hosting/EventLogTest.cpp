@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "zent/hosting/EventLog.h"
+#include "zent/hosting/bus/EventLog.h"
 
 namespace zent::hosting {
 namespace {

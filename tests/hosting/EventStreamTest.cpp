@@ -9,7 +9,7 @@
 
 #include "HostFixture.h"
 #include "RawHttp.h"
-#include "zent/hosting/EventStreamText.h"
+#include "zent/hosting/bus/EventStreamText.h"
 
 namespace zent::hosting {
 namespace {

@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "ConfigFixture.h"
-#include "zent/hosting/AtomicFile.h"
-#include "zent/hosting/HostActions.h"
+#include "zent/hosting/runtime/AtomicFile.h"
+#include "zent/hosting/plugins/HostActions.h"
 
 namespace zent::hosting {
 namespace {
@@ -100,6 +100,59 @@ TEST(AtomicFile, ReplacesTheWholeFileAndLeavesNoTemporaryFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
     EXPECT_THROW(WriteFileAtomically(folder.Path() / "no-such-folder" / "x", "t"),
                  std::runtime_error);
+}
+
+}  // namespace
+}  // namespace zent::hosting
+
+namespace zent::hosting {
+namespace {
+
+// The host's actions are saved by the same writer as tovrel.cfg: a file reached through a
+// link is replaced behind the link, which stays, and the file keeps its permission bits; the
+// temporary names it uses are the ones a later start clears.
+TEST(HostActionTable, ASaveThroughALinkReplacesTheFileBehindItAndKeepsItsMode) {
+    fixture::TempFolder folder;
+    const auto real = folder.Path() / "kept" / "actions.txt";
+    std::filesystem::create_directory(real.parent_path());
+    std::ofstream(real) << "Old\tAction\n";
+    std::filesystem::permissions(real, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const auto link = folder.Path() / kHostActionsFileName;
+    std::filesystem::create_symlink(real, link);
+
+    HostActionTable table(link);
+    table.Load();
+    table.Add({"TV-on", "Amp-on"});
+
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadWholeFile(real), FormatHostActions({{"Old", "Action"}, {"TV-on", "Amp-on"}}));
+    EXPECT_EQ(std::filesystem::status(real).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(real.parent_path()), {}), 1);
+}
+
+TEST(HostActionTable, LeftoversOfEitherNamingAreClearedAtLoadAndOthersStay) {
+    fixture::TempFolder folder;
+    const auto file = folder.Path() / kHostActionsFileName;
+    const std::vector<std::string> leftovers{"hostactions.txt.tmp-42", ".hostactions.txt.Ab3xZ9"};
+    const std::vector<std::string> others{"hostactions.txt.tmp-", ".hostactions.txt.Ab3x", "other.txt.tmp-1"};
+    for (const auto& name : leftovers) std::ofstream(folder.Path() / name) << "half";
+    for (const auto& name : others) std::ofstream(folder.Path() / name) << "not ours";
+    HostActionTable table(file);
+    table.Load();
+    for (const auto& name : leftovers) EXPECT_FALSE(std::filesystem::exists(folder.Path() / name)) << name;
+    for (const auto& name : others) EXPECT_TRUE(std::filesystem::exists(folder.Path() / name)) << name;
+}
+
+TEST(AtomicFile, AFailureNamesTheFileAndTheSystemsReason) {
+    fixture::TempFolder folder;
+    const auto file = folder.Path() / "no-such-folder" / "x";
+    try {
+        WriteFileAtomically(file, "t");
+        ADD_FAILURE() << "a file in a missing folder was written";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "cannot write " + file.string() + ": No such file or directory");
+    }
 }
 
 }  // namespace

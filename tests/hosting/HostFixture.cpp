@@ -5,9 +5,9 @@
 #include <vector>
 #include <nlohmann/json.hpp>
 
-#include "zent/hosting/HeadlessUiHost.h"
-#include "zent/hosting/PluginHost.h"
-#include "zent/hosting/UiThread.h"
+#include "zent/hosting/program/HeadlessUiHost.h"
+#include "zent/hosting/plugins/PluginHost.h"
+#include "zent/hosting/runtime/UiThread.h"
 #include "zent/ui/Form.h"
 
 namespace zent::hosting::testing {

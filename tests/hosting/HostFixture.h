@@ -14,9 +14,9 @@
 #include <thread>
 
 #include "ConfigFixture.h"
-#include "zent/hosting/HeadlessLoop.h"
-#include "zent/hosting/HostOptions.h"
-#include "zent/hosting/HostRuntime.h"
+#include "zent/hosting/runtime/HeadlessLoop.h"
+#include "zent/hosting/options/HostOptions.h"
+#include "zent/hosting/program/HostRuntime.h"
 
 namespace zent::ui { class Form; }
 

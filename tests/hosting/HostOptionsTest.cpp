@@ -6,12 +6,12 @@
 #include <stdexcept>
 
 #include "ConfigFixture.h"
-#include "zent/linux/LinuxKavrin.h"
+#include "zent/linux/common/LinuxKavrin.h"
 #include "zent/sim/SimKavrin.h"
 
-#include "zent/hosting/DriverChoice.h"
-#include "zent/hosting/HostOptions.h"
-#include "zent/hosting/HostSettingsFile.h"
+#include "zent/hosting/options/DriverChoice.h"
+#include "zent/hosting/options/HostOptions.h"
+#include "zent/hosting/options/HostSettingsFile.h"
 
 namespace zent::hosting {
 namespace {

@@ -11,8 +11,8 @@
 
 #include "HostFixture.h"
 #include "zent/host/IHalvaneInputPLugin.h"
-#include "zent/hosting/PluginHost.h"
-#include "zent/hosting/WebServer.h"
+#include "zent/hosting/plugins/PluginHost.h"
+#include "zent/hosting/web/WebServer.h"
 #include "zent/sim/SimKavrin.h"
 
 namespace zent::hosting {

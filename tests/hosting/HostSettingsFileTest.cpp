@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "ConfigFixture.h"
-#include "zent/hosting/HostSettingsFile.h"
+#include "zent/hosting/options/HostSettingsFile.h"
 
 namespace zent::hosting {
 namespace {

@@ -12,11 +12,11 @@
 
 #include "HostFixture.h"
 #include "RawHttp.h"
-#include "zent/hosting/DescriptorLimit.h"
-#include "zent/hosting/HostActions.h"
-#include "zent/hosting/PluginHost.h"
-#include "zent/hosting/RequestHead.h"
-#include "zent/hosting/WebServer.h"
+#include "zent/hosting/runtime/DescriptorLimit.h"
+#include "zent/hosting/plugins/HostActions.h"
+#include "zent/hosting/plugins/PluginHost.h"
+#include "zent/hosting/web/RequestHead.h"
+#include "zent/hosting/web/WebServer.h"
 #include "zent/sim/SimKavrin.h"
 
 namespace zent::hosting {

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "HostFixture.h"
-#include "zent/hosting/WebSecurity.h"
+#include "zent/hosting/web/WebSecurity.h"
 
 namespace zent::hosting {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "ConfigFixture.h"
 #include "zent/events/Data.h"
-#include "zent/hosting/AtomicFile.h"
-#include "zent/hosting/Install.h"
+#include "zent/hosting/runtime/AtomicFile.h"
+#include "zent/hosting/plugins/Install.h"
 
 namespace zent::hosting {
 namespace {

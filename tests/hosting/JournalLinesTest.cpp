@@ -8,8 +8,8 @@
 #include <string>
 
 #include "ConfigFixture.h"
-#include "zent/hosting/EventLog.h"
-#include "zent/hosting/JournalLines.h"
+#include "zent/hosting/bus/EventLog.h"
+#include "zent/hosting/bus/JournalLines.h"
 
 namespace zent::hosting {
 namespace {

@@ -1,7 +1,7 @@
 // The last-error box's text: none, blank and a real error each read as what they are.
 #include <gtest/gtest.h>
 
-#include "zent/hosting/LastError.h"
+#include "zent/hosting/plugins/LastError.h"
 
 namespace zent::hosting {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "HostFixture.h"
 #include "RealPluginsHost.h"
-#include "zent/hosting/Install.h"
+#include "zent/hosting/plugins/Install.h"
 
 namespace zent::hosting {
 namespace {

@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "ConfigFixture.h"
-#include "zent/hosting/AtomicFile.h"
-#include "zent/hosting/PluginHost.h"
-#include "zent/hosting/ProgramLayout.h"
+#include "zent/hosting/runtime/AtomicFile.h"
+#include "zent/hosting/plugins/PluginHost.h"
+#include "zent/hosting/plugins/ProgramLayout.h"
 
 namespace zent::hosting {
 namespace {

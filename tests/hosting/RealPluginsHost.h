@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "HostFixture.h"
-#include "zent/hosting/Install.h"
+#include "zent/hosting/plugins/Install.h"
 
 namespace zent::hosting::testing {
 

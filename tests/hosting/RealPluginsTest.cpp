@@ -20,9 +20,9 @@
 #include "RemotePresses.h"
 #include "zent/engine/ZentMod.h"
 #include "zent/events/Data.h"
-#include "zent/hosting/HostActions.h"
-#include "zent/hosting/Install.h"
-#include "zent/hosting/PluginHost.h"
+#include "zent/hosting/plugins/HostActions.h"
+#include "zent/hosting/plugins/Install.h"
+#include "zent/hosting/plugins/PluginHost.h"
 #include "zent/sim/SimKavrin.h"
 
 namespace zent::hosting {

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "SuspendedHandoffs.h"
-#include "zent/hosting/HeadlessLoop.h"
+#include "zent/hosting/runtime/HeadlessLoop.h"
 
 namespace zent::hosting::web {
 namespace {

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "zent/hosting/HeadlessLoop.h"
-#include "zent/hosting/UiThread.h"
+#include "zent/hosting/runtime/HeadlessLoop.h"
+#include "zent/hosting/runtime/UiThread.h"
 
 namespace zent::hosting {
 namespace {

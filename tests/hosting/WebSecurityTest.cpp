@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "ConfigFixture.h"
-#include "zent/hosting/WebSecurity.h"
+#include "zent/hosting/web/WebSecurity.h"
 
 namespace zent::hosting {
 namespace {

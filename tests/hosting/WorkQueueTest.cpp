@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "zent/hosting/WorkQueue.h"
+#include "zent/hosting/runtime/WorkQueue.h"
 
 namespace zent::hosting {
 namespace {

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "zent/bridges/lircd/LircdText.h"
-#include "zent/hosting/BusEntries.h"
-#include "zent/hosting/Unthrowing.h"
+#include "zent/hosting/bus/BusEntries.h"
+#include "zent/hosting/runtime/Unthrowing.h"
 
 namespace zent::bridges::lircd {
 

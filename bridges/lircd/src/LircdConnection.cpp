@@ -13,7 +13,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "zent/hosting/Unthrowing.h"
+#include "zent/hosting/runtime/Unthrowing.h"
 
 namespace zent::bridges::lircd {
 namespace {

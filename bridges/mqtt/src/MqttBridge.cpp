@@ -2,7 +2,7 @@
 
 #include <variant>
 
-#include "zent/hosting/Unthrowing.h"
+#include "zent/hosting/runtime/Unthrowing.h"
 #include "zent/mqtt/MqttMessages.h"
 
 namespace zent::mqtt {

@@ -1,6 +1,6 @@
 #include "zent/mqtt/MqttConnection.h"
 
-#include "zent/hosting/Unthrowing.h"
+#include "zent/hosting/runtime/Unthrowing.h"
 
 #include <mosquitto.h>
 #include <mqtt_protocol.h>

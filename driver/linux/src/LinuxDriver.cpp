@@ -1,8 +1,8 @@
 #include "zent/linux/LinuxDriver.h"
 
-#include "SerialPort.h"
-#include "zent/linux/LircKavrin.h"
-#include "zent/linux/TtyKavrin.h"
+#include "zent/linux/tty/SerialPort.h"
+#include "zent/linux/lirc/LircKavrin.h"
+#include "zent/linux/tty/TtyKavrin.h"
 
 namespace zent::linux_driver {
 

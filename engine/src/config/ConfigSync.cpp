@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "ConfigFileText.h"
-#include "FileReplace.h"
+#include "zent/engine/FileReplace.h"
 #include "FolderLock.h"
 #include "zent/engine/ZentError.h"
 #include "zent/engine/ZentMod.h"

@@ -1,16 +1,16 @@
-#include "FileReplace.h"
+#include "zent/engine/FileReplace.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <random>
 #include <utility>
 #include <string>
 
-#include "zent/engine/ZentError.h"
 
 namespace zent::engine {
 namespace {
@@ -19,10 +19,12 @@ constexpr int kNameAttempts = 100;
 constexpr std::string_view kTemporaryMarker = ".tmp-";
 // The random number of a temporary name has at most 20 digits (64 bits).
 constexpr std::size_t kLongestNumber = 20;
+// mkstemp's part of the earlier host writer's temporary names.
+constexpr std::size_t kEarlierUniqueLength = 6;
 
 [[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path, int error) {
-    throw ZentError(kErrFileAccess, "Cannot " + what + " " + path.string() + ": " +
-                                        std::strerror(error));
+    throw FileReplaceError("Cannot " + what + " " + path.string() + ": " + std::strerror(error),
+                           error);
 }
 
 class Descriptor {
@@ -95,17 +97,31 @@ std::string SyncFolder(const std::filesystem::path& folder) {
     return {};
 }
 
+bool IsDigits(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool IsLetterOrDigit(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// A temporary name of ours: "NAME.tmp-DIGITS", or ".NAME.XXXXXX" (six letters or digits),
+// which the host's own writer of earlier versions made; an upgrade still clears those.
 bool IsTemporaryNameOf(const std::string& name, const std::string& fileName) {
     const std::string prefix = fileName + std::string(kTemporaryMarker);
-    if (!name.starts_with(prefix)) return false;
-    const std::string_view number = std::string_view(name).substr(prefix.size());
-    if (number.empty() || number.size() > kLongestNumber) return false;
-    for (const char c : number)
-        if (c < '0' || c > '9') return false;
-    return true;
+    if (name.starts_with(prefix)) {
+        const std::string_view number = std::string_view(name).substr(prefix.size());
+        return !number.empty() && number.size() <= kLongestNumber && IsDigits(number);
+    }
+    const std::string earlier = "." + fileName + ".";
+    if (name.size() != earlier.size() + kEarlierUniqueLength || !name.starts_with(earlier)) return false;
+    const std::string_view unique = std::string_view(name).substr(earlier.size());
+    return std::all_of(unique.begin(), unique.end(), IsLetterOrDigit);
 }
 
 }  // namespace
+
+FileReplaceError::~FileReplaceError() = default;
 
 std::filesystem::path ReplacedPath(const std::filesystem::path& target) {
     std::error_code error;

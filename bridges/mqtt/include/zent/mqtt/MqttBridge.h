@@ -10,9 +10,9 @@
 #include <string>
 #include <thread>
 
-#include "zent/hosting/CommandService.h"
-#include "zent/hosting/EventBus.h"
-#include "zent/hosting/WorkQueue.h"
+#include "zent/hosting/plugins/CommandService.h"
+#include "zent/hosting/bus/EventBus.h"
+#include "zent/hosting/runtime/WorkQueue.h"
 #include "zent/mqtt/DiscoveryConfig.h"
 #include "zent/mqtt/MqttConnection.h"
 #include "zent/mqtt/MqttSettings.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "zent/hosting/MqttHostOptions.h"
+#include "zent/hosting/options/MqttHostOptions.h"
 #include "zent/mqtt/MqttSettings.h"
 
 namespace zent::mqtt {

@@ -8,7 +8,7 @@
 #include <variant>
 
 #include "zent/host/CommandStream.h"
-#include "zent/hosting/CommandService.h"
+#include "zent/hosting/plugins/CommandService.h"
 
 namespace zent::mqtt {
 

@@ -1,7 +1,7 @@
 // The MQTT bridge as one of the host's outlets.
 #pragma once
 
-#include "zent/hosting/HostOutlet.h"
+#include "zent/hosting/plugins/HostOutlet.h"
 #include "zent/mqtt/MqttSettings.h"
 
 namespace zent::mqtt {

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "zent/linux/LinuxKavrin.h"
-#include "zent/linux/PortMap.h"
+#include "zent/linux/common/LinuxKavrin.h"
+#include "zent/linux/tty/PortMap.h"
 
 namespace zent::linux_driver {
 

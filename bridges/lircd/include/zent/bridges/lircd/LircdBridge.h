@@ -16,9 +16,9 @@
 
 #include "zent/bridges/lircd/LircdCommands.h"
 #include "zent/bridges/lircd/LircdConnection.h"
-#include "zent/hosting/CommandService.h"
-#include "zent/hosting/EventBus.h"
-#include "zent/hosting/WorkQueue.h"
+#include "zent/hosting/plugins/CommandService.h"
+#include "zent/hosting/bus/EventBus.h"
+#include "zent/hosting/runtime/WorkQueue.h"
 
 namespace zent::bridges::lircd {
 

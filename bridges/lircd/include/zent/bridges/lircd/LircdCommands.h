@@ -7,8 +7,8 @@
 #include <string>
 
 #include "zent/bridges/lircd/LircdLine.h"
-#include "zent/hosting/CommandService.h"
-#include "zent/hosting/HostCommandService.h"
+#include "zent/hosting/plugins/CommandService.h"
+#include "zent/hosting/plugins/HostCommandService.h"
 
 namespace zent::bridges::lircd {
 

@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "zent/hosting/LircdOptions.h"
-#include "zent/hosting/WebSecurity.h"
+#include "zent/hosting/options/LircdOptions.h"
+#include "zent/hosting/web/WebSecurity.h"
 
 namespace zent::bridges::lircd {
 

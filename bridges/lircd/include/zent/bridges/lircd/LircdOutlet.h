@@ -1,8 +1,8 @@
 // The lircd socket as one of the host's outlets, made from the host's options.
 #pragma once
 
-#include "zent/hosting/HostOutlet.h"
-#include "zent/hosting/LircdOptions.h"
+#include "zent/hosting/plugins/HostOutlet.h"
+#include "zent/hosting/options/LircdOptions.h"
 
 namespace zent::bridges::lircd {
 
