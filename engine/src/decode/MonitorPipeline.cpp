@@ -4,6 +4,24 @@
 
 namespace zent::engine {
 
+namespace {
+
+// SONY and RC5 remotes send each press as repeated whole frames; where the capture holds the
+// next one too, it must read the same, so a frame a receiver's timing garbled is not taken
+// for another key. A capture of one frame is read as it is.
+bool RepeatsItsFrames(std::int16_t family) {
+    return family == kFamilyPulseWidth || family == kFamilyBiphase;
+}
+
+}  // namespace
+
+bool ZentMod::NextFrameAgrees(const std::string& samples, const std::string& code) const {
+    if (!RepeatsItsFrames(GenericKind)) return true;
+    const std::vector<std::string> frames = BuildMonitorFrames(samples, Units, 2);
+    if (frames.size() < 2) return true;
+    return DecodeFrame(frames[1], GenericKind) == code;
+}
+
 MonitorDecode ZentMod::DecodeMonitorCapture(const std::string& capture) {
     MonitorDecode result;
     const std::optional<std::string> trimmed = TrimMonitorCapture(capture);
@@ -28,7 +46,15 @@ MonitorDecode ZentMod::DecodeMonitorCapture(const std::string& capture) {
         result.Outcome = MonitorOutcome::UnknownFamily;
         return result;
     }
+    if (!FrameFitsFamily(*frame, GenericKind)) {
+        result.Outcome = MonitorOutcome::NoFrame;
+        return result;
+    }
     result.Code = DecodeFrame(*frame, GenericKind);
+    if (!NextFrameAgrees(samples, result.Code)) {
+        result.Outcome = MonitorOutcome::NoFrame;
+        return result;
+    }
     result.Outcome = MonitorBitCountAccepted(result.Code.size(), GenericKind)
                          ? MonitorOutcome::Decoded
                          : MonitorOutcome::WrongBitCount;

@@ -57,6 +57,46 @@ std::int16_t FamilyOf(const TimingAnalysis& t) {
     return kFamilyUnknown;
 }
 
+// The peak of the runs no more than kMostPeakDistance from near, or 0 when there are none.
+// When the long runs of a code outnumber its short ones (a NEC code with more long spaces
+// than short, a SONY code with more long marks), the first peak lands on the long runs;
+// the unit is the short run, which lies beside the other histogram's peak.
+std::int16_t PeakNear(const RunHistogram& histogram, std::int16_t near) {
+    const int first = std::max(kFirstPeak, near - kMostPeakDistance);
+    const int last = std::min(kLastPeak, near + kMostPeakDistance);
+    RunHistogram within{};
+    for (int k = first; k <= last; ++k) within[static_cast<std::size_t>(k)] = histogram[static_cast<std::size_t>(k)];
+    const std::int16_t peak = FindHistogramPeak(within);
+    return peak >= first && peak <= last ? peak : 0;
+}
+
+bool PeaksApart(const TimingAnalysis& t) {
+    return std::abs(t.SpacePeak - t.MarkPeak) > kMostPeakDistance;
+}
+
+// Whether long lies in the window of a double or a triple of short.
+bool IsMultipleOf(std::int16_t longPeak, std::int16_t shortPeak) {
+    for (int multiple : {2, 3}) {
+        if (longPeak >= multiple * shortPeak - 1 && longPeak <= multiple * shortPeak + 2) return true;
+    }
+    return false;
+}
+
+// The longer of two peaks that lie apart, moved onto the unit: onto the short runs beside
+// the other peak where there are such runs; else, when every counted run of its kind is a
+// double or a triple (a NEC code whose first bits are all ones), onto the other peak itself.
+std::int16_t ShortRunPeak(const RunHistogram& histogram, std::int16_t longPeak, std::int16_t other) {
+    if (const std::int16_t p = PeakNear(histogram, other)) return p;
+    // Runs that all measure n put the peak at n-1 (the first of three tied windows).
+    return IsMultipleOf(longPeak, other) || IsMultipleOf(longPeak, other + 1) ? other : longPeak;
+}
+
+void SeekShortRunPeak(TimingAnalysis& t) {
+    if (t.SpacePeak == 0 || t.MarkPeak == 0 || !PeaksApart(t)) return;
+    if (t.SpacePeak > t.MarkPeak) t.SpacePeak = ShortRunPeak(t.SpaceHistogram, t.SpacePeak, t.MarkPeak);
+    else t.MarkPeak = ShortRunPeak(t.MarkHistogram, t.MarkPeak, t.SpacePeak);
+}
+
 }  // namespace
 
 std::int16_t FindHistogramPeak(const RunHistogram& histogram) {
@@ -87,13 +127,15 @@ TimingAnalysis MeasureTiming(std::string_view samples) {
     }
     t.SpacePeak = FindHistogramPeak(t.SpaceHistogram);
     t.MarkPeak = FindHistogramPeak(t.MarkHistogram);
-    if (t.SpacePeak == 0 || t.MarkPeak == 0 ||
-        std::abs(t.SpacePeak - t.MarkPeak) > kMostPeakDistance) {
-        return t;
-    }
+    SeekShortRunPeak(t);
+    if (t.SpacePeak == 0 || t.MarkPeak == 0 || PeaksApart(t)) return t;
     t.Usable = true;
     t.CodingFamily = FamilyOf(t);
     t.UnitLength = static_cast<std::int16_t>((t.SpacePeak + t.MarkPeak) / 2);
+    // Half the peaks' distance, a half sample rounded up: the stretch is never smaller than
+    // the receiver's, which would read its short marks as long ones.
+    const int distance = t.MarkPeak - t.SpacePeak;
+    t.Units = {t.UnitLength, static_cast<std::int16_t>(distance >= 0 ? (distance + 1) / 2 : -((1 - distance) / 2))};
     return t;
 }
 

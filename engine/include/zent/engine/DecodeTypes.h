@@ -29,6 +29,16 @@ using RunHistogram = std::array<std::int16_t, kHistogramSize>;
 
 // Everything one timing analysis found. Usable is false when a peak is missing or the two
 // peaks lie more than 5 samples apart; family and unit are meaningful only when usable.
+// What runs are quantised against. A demodulating receiver stretches every mark and shortens
+// every space by about the same time, so a mark measures its units plus MarkStretch and a
+// space its units less it: half the distance of the two peaks. Each run is quantised as its
+// length less (a mark) or plus (a space) the stretch, in the unit the peaks give; with peaks
+// that agree the stretch is 0 and each run is quantised as it measures.
+struct RunUnits {
+    std::int16_t Unit = 0;
+    std::int16_t MarkStretch = 0;
+};
+
 struct TimingAnalysis {
     bool Usable = false;
     RunHistogram MarkHistogram{};
@@ -37,6 +47,7 @@ struct TimingAnalysis {
     std::int16_t SpacePeak = 0;  // p0
     std::int16_t CodingFamily = kFamilyUnknown;
     std::int16_t UnitLength = 0;
+    RunUnits Units;
 };
 
 // The length in samples of every quantised run, in order (what the recording view lists).
