@@ -1,7 +1,7 @@
 // Key presses of real remotes, recorded by real receivers (marks stretched, spaces shortened,
-// clocks off): through the receive monitor at every ProcDelay a calibration gives. Exact, each
-// decodes to its true code or to nothing; with edge jitter, never to a code of another family
-// (each rate is printed: a single SONY frame with +-20 us or more can still be misread).
+// clocks off): through the receive monitor at every ProcDelay a calibration gives. Exact and
+// with +-20 us of edge jitter, each decodes to its true code or to nothing; with +-60 us, never
+// to a code of another family (the rate of other codes of its own family is printed).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -44,6 +44,9 @@ const RealCapture kCaptures[] = {
     {"irmp_rc6_a0_c1", kFamilyUnknown, {}},
 };
 
+// Up to this jitter every reading must be the true code.
+constexpr std::int32_t kMostExactJitter = 20;
+
 struct Reading {
     int Captures = 0, Right = 0, WrongSameFamily = 0;
     std::map<std::string, int> Wrong;  // codes of another family, or any wrong code when exact
@@ -63,7 +66,7 @@ Reading ReadThrough(const std::string& text, std::int32_t procDelay, std::int32_
         ++r.Captures;
         if (d.Outcome != MonitorOutcome::Decoded) continue;
         if (capture.Codes.count(d.Code)) ++r.Right;
-        else if (jitter > 0 && d.CodingFamily == capture.Family) ++r.WrongSameFamily;
+        else if (jitter > kMostExactJitter && d.CodingFamily == capture.Family) ++r.WrongSameFamily;
         else ++r.Wrong[std::to_string(d.CodingFamily) + " " + d.Code];
     }
     return r;

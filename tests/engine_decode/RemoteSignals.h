@@ -95,42 +95,46 @@ struct PressSetup {
     std::int64_t IntervalMicros = 0;  // start to start, for FrameCount > 1
 };
 
-// The press through the monitor (every capture it takes while the key is held) and, with a
-// fresh receiver, through one recording.
+// Every capture the receive monitor takes while the key is held, decoded.
+inline std::vector<MonitorDecode> MonitorPress(const Durations& frame, const PressSetup& setup) {
+    AirBench bench;
+    bench.Engine.Settings.ProcDelay = setup.ProcDelay;
+    bench.Sim.SetJitterMicros(setup.JitterMicros);
+    bench.Sim.SetJitterSeed(setup.Seed);
+    const std::int64_t interval = std::max<std::int64_t>(setup.IntervalMicros, TotalMicros(frame) + 1);
+    const std::int64_t start = bench.Sim.NowMicros() + 1000;
+    bench.Sim.PutHeldKey(frame, interval, setup.FrameCount, start);
+    return bench.Monitor(start + setup.FrameCount * interval + 300'000);
+}
+
+// One press of the Record button while the key is held, with a fresh receiver.
+inline std::optional<DecodedCommand> RecordPress(const Durations& frame, const PressSetup& setup) {
+    AirBench bench;
+    bench.Engine.Settings.ProcDelay = setup.ProcDelay;
+    bench.Sim.SetJitterMicros(setup.JitterMicros);
+    bench.Sim.SetJitterSeed(setup.Seed + 7);
+    const std::int64_t interval = std::max<std::int64_t>(setup.IntervalMicros, TotalMicros(frame) + 1);
+    bench.Sim.PutHeldKey(frame, interval, setup.FrameCount, bench.Sim.NowMicros() + 30'000);
+    return bench.Record();
+}
+
+// The press through the monitor and through one recording.
 inline PressResult Press(const Durations& frame, const std::string& trueCode, const PressSetup& setup) {
     PressResult r;
-    {
-        AirBench bench;
-        bench.Engine.Settings.ProcDelay = setup.ProcDelay;
-        bench.Sim.SetJitterMicros(setup.JitterMicros);
-        bench.Sim.SetJitterSeed(setup.Seed);
-        const std::int64_t start = bench.Sim.NowMicros() + 1000;
-        bench.Sim.PutHeldKey(frame, std::max<std::int64_t>(setup.IntervalMicros, TotalMicros(frame) + 1),
-                             setup.FrameCount, start);
-        const std::int64_t end = start + setup.FrameCount * std::max<std::int64_t>(setup.IntervalMicros, TotalMicros(frame)) + 300'000;
-        for (const MonitorDecode& d : bench.Monitor(end)) {
-            if (d.Outcome != MonitorOutcome::Decoded) continue;
-            if (d.Code == trueCode) {
-                r.MonitorRight = true;
-            } else {
-                r.MonitorWrong = true;
-                r.WrongFamily = d.CodingFamily;
-                r.WrongCode = d.Code;
-            }
+    for (const MonitorDecode& d : MonitorPress(frame, setup)) {
+        if (d.Outcome != MonitorOutcome::Decoded) continue;
+        if (d.Code == trueCode) {
+            r.MonitorRight = true;
+        } else {
+            r.MonitorWrong = true;
+            r.WrongFamily = d.CodingFamily;
+            r.WrongCode = d.Code;
         }
     }
-    {
-        AirBench bench;
-        bench.Engine.Settings.ProcDelay = setup.ProcDelay;
-        bench.Sim.SetJitterMicros(setup.JitterMicros);
-        bench.Sim.SetJitterSeed(setup.Seed + 7);
-        bench.Sim.PutHeldKey(frame, std::max<std::int64_t>(setup.IntervalMicros, TotalMicros(frame) + 1),
-                             setup.FrameCount, bench.Sim.NowMicros() + 30'000);
-        const std::optional<DecodedCommand> d = bench.Record();
-        if (d && d->Outcome == RecordingOutcome::Decoded) {
-            r.RecordingRight = d->Code == trueCode;
-            r.RecordingWrong = !r.RecordingRight;
-        }
+    const std::optional<DecodedCommand> d = RecordPress(frame, setup);
+    if (d && d->Outcome == RecordingOutcome::Decoded) {
+        r.RecordingRight = d->Code == trueCode;
+        r.RecordingWrong = !r.RecordingRight;
     }
     return r;
 }

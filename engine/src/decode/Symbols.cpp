@@ -40,6 +40,14 @@ void AppendSymbol(std::string& symbols, std::int16_t runClass, char unit, char s
     }
 }
 
+// A run's unit count: its length corrected by the receiver's stretch, then moved by doubt
+// samples for the count of units only, so a doubtful reading never moves a separator.
+std::int16_t RunClass(std::size_t length, std::int16_t stretch, std::int16_t doubt, std::int16_t unit) {
+    const std::int16_t runClass = QuantiseRun(Saturated(length, stretch), unit);
+    if (doubt == 0 || runClass == kLongRun) return runClass;
+    return std::min<std::int16_t>(QuantiseRun(Saturated(length, static_cast<std::int16_t>(stretch + doubt)), unit), 3);
+}
+
 // What happens to a final space run, which the samples end inside.
 enum class FinalSpace { AlwaysSeparator, SeparatorWhenLong };
 constexpr std::size_t kLongFinalSpace = 100;
@@ -52,7 +60,7 @@ std::string QuantiseRuns(std::string_view samples, RunUnits units, FinalSpace fi
     std::size_t pos = 0;
     while (true) {
         const std::size_t mark = decode::RunLength(samples, pos, '1');
-        AppendSymbol(symbols, QuantiseRun(Saturated(mark, -units.MarkStretch), units.Unit), '1', 'G');
+        AppendSymbol(symbols, RunClass(mark, static_cast<std::int16_t>(-units.MarkStretch), static_cast<std::int16_t>(-units.Doubt), units.Unit), '1', 'G');
         if (runs) runs->Marks.push_back(Saturated(mark));
         pos += mark;
         if (pos >= samples.size()) break;
@@ -64,7 +72,7 @@ std::string QuantiseRuns(std::string_view samples, RunUnits units, FinalSpace fi
             }
             break;
         }
-        AppendSymbol(symbols, QuantiseRun(Saturated(space, units.MarkStretch), units.Unit), '0', 'g');
+        AppendSymbol(symbols, RunClass(space, units.SpaceStretch, units.Doubt, units.Unit), '0', 'g');
         if (runs) runs->Spaces.push_back(Saturated(space));
     }
     return symbols;
