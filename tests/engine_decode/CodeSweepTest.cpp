@@ -58,6 +58,7 @@ void Sweep(const char* name, const std::function<std::vector<Case>(std::int32_t)
             const std::string cell = std::string(name) + " ProcDelay " + std::to_string(procDelay) +
                                      " jitter " + std::to_string(jitter);
             EXPECT_EQ(r.MonitorWrong, 0) << cell << ": " << r.FirstWrong;
+            EXPECT_EQ(r.RecordingWrong, 0) << cell;
             EXPECT_GE(r.MonitorRight, limits.MonitorRight * r.Presses) << cell;
             EXPECT_GE(r.RecordingRight, limits.RecordingRight * r.Presses) << cell;
         }
