@@ -164,8 +164,8 @@ void Form1::ShowVerdict(const JudgedCapture& judged) {
 }
 
 void Form1::ShowFamily(std::int16_t family) {
-    const bool known = family == engine::kFamilyPulseDistance ||
-                       family == engine::kFamilyPulseWidth || family == engine::kFamilyBiphase;
+    const bool known = family == engine::kFamilyPulseDistance || family == engine::kFamilyPulseWidth ||
+                       family == engine::kFamilyBiphase || family == engine::kFamilyRc6;
     const std::string name = engine::FamilyName(family);
     GProt.SetCaption(name);
     GProt.SetBackColor(known ? ui::kGreen : ui::kRed);
@@ -185,7 +185,7 @@ void Form1::ShowRuns(const std::vector<std::int16_t>& marks, const std::vector<s
 
 void Form1::ShowFields(std::int16_t family, const std::string& toggle, const std::string& clearedCode,
                        const std::string& address, const std::string& command) {
-    if (family == engine::kFamilyBiphase) {
+    if (family == engine::kFamilyBiphase || family == engine::kFamilyRc6) {
         ToggleVal.SetVisible(true);
         ToggleVal.SetCaption(toggle);
         CodeStr.SetText("G" + clearedCode);

@@ -1,10 +1,11 @@
-// Codes of each of the three families, seeded, at every ProcDelay from 0 to 20, exact and with
+// Codes of each of the four families, seeded, at every ProcDelay from 0 to 20, exact and with
 // edge jitter of +-20 and +-60 us: the receive monitor never reads one as a code of another
 // family (such a code could raise a stored command of another remote). Each family's rate of
 // codes read at all is printed.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <random>
 
 #include "RemoteSignals.h"
@@ -21,14 +22,16 @@ struct FamilyCodes {
     Durations (*Frame)(const std::string&);
     std::int64_t FrameCount;
     std::int64_t IntervalMicros;
+    const char* Prefix;  // bits every frame of the family starts with
 };
 
 Durations Nec(const std::string& bits) { return NecFrame(bits); }
 
 const FamilyCodes kFamilies[] = {
-    {"NEC", kFamilyPulseDistance, 32, Nec, 1, 0},
-    {"SONY", kFamilyPulseWidth, 12, SonyFrame, 3, 45'000},
-    {"RC5", kFamilyBiphase, 14, Rc5Frame, 3, 114'000},
+    {"NEC", kFamilyPulseDistance, 32, Nec, 1, 0, ""},
+    {"SONY", kFamilyPulseWidth, 12, SonyFrame, 3, 45'000, ""},
+    {"RC5", kFamilyBiphase, 14, Rc5Frame, 3, 114'000, "1"},  // the start bit
+    {"RC6", kFamilyRc6, 21, Rc6Signal, 3, 107'000, "1000"},  // start bit, mode 0
 };
 
 constexpr int kCodesPerFamily = 12;
@@ -41,7 +44,7 @@ TEST(CrossFamily, NoFrameIsReadAsACodeOfAnotherFamily) {
             for (std::int32_t procDelay = 0; procDelay <= 20; ++procDelay) {
                 for (int i = 0; i < kCodesPerFamily; ++i) {
                     std::string bits = BitsWithOnes(f.Bits, 1 + random() % (f.Bits - 1), random);
-                    if (f.Family == kFamilyBiphase) bits[0] = '1';  // the start bit
+                    bits.replace(0, std::strlen(f.Prefix), f.Prefix);
                     const PressSetup setup{procDelay, jitter, 0xC0DEu + static_cast<std::uint64_t>(presses), f.FrameCount,
                                            f.IntervalMicros};
                     bool anyRead = false;

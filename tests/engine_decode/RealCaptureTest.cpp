@@ -32,7 +32,7 @@ struct RealCapture {
 };
 
 // index.json's true bits. The Panasonic header's space is read as a leading 1 bit by every
-// press alike, so that reading is the key's stored code; RC6 is none of the three families.
+// press alike, so that reading is the key's stored code.
 const RealCapture kCaptures[] = {
     {"ire_gc_jvc_C2B8", 0, {"1100001010111000"}},
     {"irmp_nec_ff00_07", 0, {"00000000111111111110000000011111"}},
@@ -41,7 +41,8 @@ const RealCapture kCaptures[] = {
                                        "1010000000000010000001101000000001011110010110001"}},
     {"irmp_sony12_tv_power", 1, {"101010010000"}},
     {"irmp_rc5_a0_c1", 2, {"11000000000001"}},
-    {"irmp_rc6_a0_c1", kFamilyUnknown, {}},
+    // RC6 mode 0, address 0, command 1: start, mode 000, trailer (stored as 0), 8 + 8 bits.
+    {"irmp_rc6_a0_c1", kFamilyRc6, {"100000000000000000001"}},
 };
 
 // Up to this jitter every reading must be the true code.

@@ -63,6 +63,29 @@ inline Durations Rc5Frame(const std::string& bits) {
     return d;
 }
 
+// RC6: a 6 + 2 unit leader, then each bit a half-bit pair, "1" mark then space, "0" space
+// then mark; the fifth bit (the trailer) has halves of two units.
+inline Durations Rc6Signal(const std::string& bits) {
+    constexpr std::int32_t kUnit = 444;
+    std::vector<bool> halves(6, true);
+    halves.insert(halves.end(), 2, false);
+    for (std::size_t i = 0; i < bits.size(); ++i) {
+        const std::size_t width = i == 4 ? 2 : 1;
+        const bool one = bits[i] == '1';
+        halves.insert(halves.end(), width, one);
+        halves.insert(halves.end(), width, !one);
+    }
+    while (!halves.empty() && !halves.back()) halves.pop_back();
+    Durations d;
+    for (std::size_t i = 0; i < halves.size();) {
+        std::size_t j = i;
+        while (j < halves.size() && halves[j] == halves[i]) ++j;
+        d.push_back(static_cast<std::int32_t>(j - i) * kUnit);
+        i = j;
+    }
+    return d;
+}
+
 // A demodulating receiver: every mark longer and every space shorter by stretch us.
 inline Durations Stretched(Durations d, std::int32_t stretch) {
     for (std::size_t i = 0; i < d.size(); ++i) d[i] += (i % 2 == 0) ? stretch : -stretch;

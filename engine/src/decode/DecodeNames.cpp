@@ -8,6 +8,7 @@ const char* FamilyName(std::int16_t family) {
         case kFamilyPulseDistance: return "NEC";
         case kFamilyPulseWidth: return "SONY";
         case kFamilyBiphase: return "RC5";
+        case kFamilyRc6: return "RC6";
         default: return "UNK";
     }
 }

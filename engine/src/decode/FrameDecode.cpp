@@ -86,6 +86,7 @@ bool MonitorBitCountAccepted(std::size_t bitCount, std::int16_t family) {
         // 15 and 20 bits are SONY's longer frames; the lookup keeps other lengths out.
         case kFamilyPulseWidth: return bitCount == 12 || bitCount == 15 || bitCount == 20;
         case kFamilyBiphase: return bitCount == 14;
+        case kFamilyRc6: return bitCount == 21 || bitCount == 37;
         default: return false;
     }
 }

@@ -45,6 +45,7 @@ MonitorDecode ZentMod::DecodeMonitorCapture(const std::string& capture) {
         return result;
     }
     const std::string samples = ExpandSamples(*trimmed);
+    if (std::optional<MonitorDecode> rc6 = DecodeRc6Capture(samples)) return *rc6;
     if (!AnalyseTiming(samples)) {
         result.Outcome = MonitorOutcome::NoTiming;
         return result;

@@ -15,6 +15,7 @@ constexpr std::size_t kShortestSingleCode = 7;
 DecodedCommand ZentMod::DecodeRecordedCommand(const std::string& recording) {
     DecodedCommand result;
     const std::string samples = ExpandSamples(recording);
+    if (std::optional<DecodedCommand> rc6 = DecodeRc6Recording(samples)) return *rc6;
     if (!AnalyseTiming(samples)) {
         result.Outcome = RecordingOutcome::NoTiming;
         return result;

@@ -13,6 +13,16 @@
 
 namespace zent::engine {
 
+// The first most RC6 frames of the samples, each after its leader and closed by a gap (or the
+// end of the samples in a space). A frame is only taken whole: every run a whole number of
+// the unit its leader gives, the trailer two units a half, 16 or 32 data bits.
+std::vector<Rc6Frame> FindRc6Frames(std::string_view samples, std::size_t most);
+// The code stored for an RC6 frame: its trailer (the toggle) cleared, and for the 32-bit
+// form also the toggle the media-centre remotes carry in bit 15 of their data.
+std::string Rc6StoredCode(std::string bits);
+// "0" or "1": the trailer bit as sent.
+std::string Rc6Toggle(std::string_view bits);
+
 // One "1"/"0" character per sample: 8 a byte, bit 7 first, "1" = carrier.
 std::string ExpandSamples(std::string_view buffer);
 

@@ -15,6 +15,7 @@ namespace zent::engine {
 inline constexpr std::int16_t kFamilyPulseDistance = 0;  // "NEC": bits in the space lengths
 inline constexpr std::int16_t kFamilyPulseWidth = 1;     // "SONY": bits in the mark lengths
 inline constexpr std::int16_t kFamilyBiphase = 2;        // "RC5": a mark/space pair per bit
+inline constexpr std::int16_t kFamilyRc6 = 4;            // "RC6": biphase, 6+2 leader, long trailer
 inline constexpr std::int16_t kFamilyUnknown = 99;       // "UNK"
 
 // "NEC", "SONY", "RC5" or "UNK" (any other value).
@@ -110,6 +111,13 @@ enum class RecordingOutcome {
 };
 
 // What the recording view shows for one capture.
+// One RC6 frame: its bits (start, three mode bits, trailer, 16 or 32 data bits, as sent)
+// and the unit its leader gave, in samples.
+struct Rc6Frame {
+    std::string Bits;
+    std::int16_t UnitLength = 0;
+};
+
 struct DecodedCommand {
     RecordingOutcome Outcome = RecordingOutcome::NoTiming;
     std::int16_t CodingFamily = kFamilyUnknown;

@@ -211,6 +211,11 @@ public:
     // The monitor pipeline on a 510-byte capture (or the trimmed one): the code that passed the
     // bit-count check, or why there is none. Finding the stored command is the caller's.
     MonitorDecode DecodeMonitorCapture(const std::string& capture);
+    // The RC6 reading of the samples, or std::nullopt when they hold no whole RC6 frame (the
+    // described families are then tried); a reading sets the decoder state to RC6.
+    std::optional<MonitorDecode> DecodeRc6Capture(const std::string& samples);
+    std::optional<DecodedCommand> DecodeRc6Recording(const std::string& samples);
+    void TakeRc6State(const Rc6Frame& frame);
     // The recording pipeline on a trimmed recording, ending with LookupCode.
     DecodedCommand DecodeRecordedCommand(const std::string& recording);
 
