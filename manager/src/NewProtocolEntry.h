@@ -23,13 +23,14 @@ struct KindDefaults {
 };
 
 // The GPROTO list's entries; the index is the GPROTO value.
-inline constexpr const char* kKindNames[] = {"NEC", "SONY", "RC5", "Custom"};
+inline constexpr const char* kKindNames[] = {"NEC", "SONY", "RC5", "Custom", "RC6"};
 inline constexpr int kNecKind = 0;
 inline constexpr int kSonyKind = 1;
 inline constexpr int kRc5Kind = 2;
 inline constexpr int kCustomKind = 3;
+inline constexpr int kRc6Kind = 4;
 
-// NEC, SONY and RC5 have their own values; Custom and any other index take NEC's.
+// NEC, SONY, RC5 and RC6 have their own values; Custom and any other index take NEC's.
 KindDefaults DefaultsOfKind(int kind);
 
 // The boxes of the dialog, trimmed.

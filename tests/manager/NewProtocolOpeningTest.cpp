@@ -52,7 +52,7 @@ TEST(NewProtocolOpening, NewProtocolIsSeededFromTheTemplateWhoseValuesWinOverIts
         Press(d.CancelButton);
     });
     EXPECT_EQ(s.dialog->Caption(), "Protocol Parameters");
-    EXPECT_EQ(kinds, (std::vector<std::string>{"NEC", "SONY", "RC5", "Custom"}));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"NEC", "SONY", "RC5", "Custom", "RC6"}));
     // Template: GPROTO=3, 500, 60, "11110000", "10", "1100", 1; description cleared.
     EXPECT_EQ(seen, (Boxes{"NewProtocol", "", 3, "500", "60", "11110000", "10", "1100", "1"}));
     EXPECT_FALSE(nameLocked);

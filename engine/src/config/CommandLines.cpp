@@ -2,6 +2,7 @@
 // codes and whole names, so "Power" never picks "PowerOn" and a short code never picks a
 // longer one that starts with it.
 #include "SectionScan.h"
+#include "zent/engine/DecodeSteps.h"
 #include "zent/engine/ZentMod.h"
 
 namespace zent::engine {
@@ -33,6 +34,7 @@ bool ZentMod::LookupCode(const std::string& bits) {
     if (bits.empty()) return false;
     std::string code = "G" + bits;
     if (GenericKind == kRc5Kind && code.size() > 3) code[3] = '0';  // toggle stored as 0
+    if (GenericKind == kFamilyRc6) code = "G" + Rc6StoredCode(bits);
     const std::optional<CommandLine> line = FindCommandCoded(ConfigText, code, 0);
     if (!line || ToPosition(line->Comma) <= kEarliestCodeEnd) return false;
     const std::size_t bracket = SectionStartBefore(ConfigText, line->Comma);
