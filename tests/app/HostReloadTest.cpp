@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "ConfigFixture.h"
+#include "HandEdit.h"
 #include "HostProcess.h"
-#include "zent/hosting/runtime/AtomicFile.h"
 
 namespace zent::app {
 namespace {
@@ -61,16 +61,6 @@ private:
     std::uint64_t m_after = 0;
     std::string m_seen;
 };
-
-// A command added to a protocol section, as a person's editor writes it: the file rewritten
-// in place.
-void AddCommandByHand(const fs::path& config, const std::string& afterLine, const std::string& line) {
-    std::string text = hosting::ReadWholeFile(config);
-    const auto at = text.find(afterLine + "\r\n");
-    ASSERT_NE(at, std::string::npos) << afterLine;
-    text.insert(at + afterLine.size() + 2, line + "\r\n");
-    std::ofstream(config, std::ios::binary | std::ios::trunc) << text;
-}
 
 // The code of a stored command as GET /host/commands lists it; empty when it is not listed.
 std::string ListedCode(httplib::Client& client, const std::string& protocol, const std::string& command) {
@@ -135,7 +125,8 @@ TEST_P(HostReload, SighupReadsTheFilesAgainKeepsTheHostAndRefusesABadSettingsFil
     // A command a person wrote into the file, and settings: one the host takes at once, one
     // that waits for the next start.
     const std::string code = "G00100000110111110000000011111111";
-    AddCommandByHand(dir / "tovrel.cfg", "G00100000110111111001000001101111,Mute", code + ",Input");
+    ASSERT_TRUE(fixture::AddLineByHand(dir / "tovrel.cfg", "G00100000110111111001000001101111,Mute",
+                                       code + ",Input"));
     WriteSettings(dir, "log-capacity=5000\nmonitor=false\n");
     host.Signal(SIGHUP);
     EXPECT_TRUE(log.WaitFor("host.conf read again: log-capacity=5000 applied; not applied while "
