@@ -73,10 +73,10 @@ inline std::string Text(const std::filesystem::path& file) {
 }
 
 // The port the host printed it serves on (the headless host's first log line, the windowed
-// host's first page); 0 when it did not within the time.
+// host's first page); 0 when it did not within 20 s (a loaded machine starts it slowly).
 inline int ServedPort(const std::filesystem::path& output) {
     const std::string address = "http://127.0.0.1:";
-    for (int i = 0; i < 250; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         const std::string text = Text(output);
         const auto at = text.find(address);
         if (at != std::string::npos) return std::stoi(text.substr(at + address.size()));
