@@ -1,6 +1,6 @@
 // zent-host: loads InputZent and OutputZent, shows them in a window (or runs without one),
-// serves their pages, and runs until SIGINT or SIGTERM. `zent-host --init DIR` installs
-// them. See HostUsage() for the whole command line.
+// serves their pages, and runs until SIGINT or SIGTERM; SIGHUP reads its files again.
+// `zent-host --init DIR` installs them. See HostUsage() for the whole command line.
 #include <QApplication>
 #include <cstdlib>
 #include <exception>
@@ -22,7 +22,8 @@
 #include "zent/hosting/plugins/Install.h"
 #include "zent/hosting/bus/JournalLines.h"
 #include "zent/hosting/plugins/ProgramLayout.h"
-#include "zent/hosting/runtime/StopSignals.h"
+#include "zent/hosting/program/ReloadOnHangup.h"
+#include "zent/hosting/runtime/HostSignals.h"
 
 extern char** environ;
 
@@ -96,9 +97,10 @@ std::vector<hosting::OutletMaker> Outlets(const hosting::HostOptions& options) {
     return outlets;
 }
 
-int RunWindowed(const hosting::HostOptions& options, int argc, char** argv) {
+int RunWindowed(const hosting::HostOptions& options, const hosting::OptionsReader& read,
+                int argc, char** argv) {
     // Before Qt starts its threads, so that only this one takes the signals.
-    hosting::StopSignals stopSignals([](int) {
+    hosting::HostSignals hostSignals([](int) {
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     });
     QApplication application(argc, argv);
@@ -112,6 +114,7 @@ int RunWindowed(const hosting::HostOptions& options, int argc, char** argv) {
     } stopAtEnd{runtime};
     for (const hosting::OutletMaker& outlet : Outlets(options)) runtime.AddOutlet(outlet);
     runtime.Start(ui, uiThread);
+    const hosting::ReloadOnHangup reloads(hostSignals, uiThread, runtime, read);
     std::cout << "Zent host running in a window; pages:" << std::endl;
     for (const std::string& page : runtime.PageAddresses()) std::cout << "  " << page << std::endl;
     app::MainWindow window(runtime, ui);
@@ -134,8 +137,8 @@ int main(int argc, char** argv) {
     }
     const Console console(environment);
     try {
-        hosting::HostOptions options =
-            hosting::ParseHostCommandLine(std::vector<std::string>(argv + 1, argv + argc), environment);
+        const std::vector<std::string> arguments(argv + 1, argv + argc);
+        hosting::HostOptions options = hosting::ParseHostCommandLine(arguments, environment);
         if (options.Help) {
             std::cout << hosting::HostUsage();
             return EXIT_SUCCESS;
@@ -143,9 +146,14 @@ int main(int argc, char** argv) {
         const hosting::ProgramLayout layout = Layout();
         options.LibraryFolder = layout.LibraryFolder;
         if (options.Init) return Install(options, layout, console);
+        // A reload reads host.conf again under the same command line, which still wins.
+        const hosting::OptionsReader read = [arguments, environment] {
+            return hosting::ParseHostCommandLine(arguments, environment);
+        };
         if (options.Headless || NoDisplay(environment))
-            return hosting::RunHeadlessHost(options, console.Out, console.Err, Outlets(options));
-        return RunWindowed(options, argc, argv);
+            return hosting::RunHeadlessHost(options, console.Out, console.Err, Outlets(options),
+                                            read);
+        return RunWindowed(options, read, argc, argv);
     } catch (const std::invalid_argument& e) {
         // The reason, and where the usage is: the whole usage text buried the reason.
         console.Problem(e.what());

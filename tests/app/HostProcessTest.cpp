@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "ConfigFixture.h"
+#include "HostProcess.h"
 #include "zent/events/Data.h"
 #include "zent/hosting/runtime/AtomicFile.h"
 #include "zent/hosting/runtime/DataFolderLock.h"
@@ -25,66 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// The host program started in its own process, its output going to a file.
-class HostProcess {
-public:
-    HostProcess(const std::vector<std::string>& arguments, const fs::path& output) {
-        m_pid = fork();
-        if (m_pid == 0) {
-            std::freopen(output.c_str(), "w", stdout);
-            std::freopen(output.c_str(), "a", stderr);
-            std::vector<char*> argv{const_cast<char*>(ZENT_HOST_PROGRAM)};
-            for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(ZENT_HOST_PROGRAM, argv.data());
-            _exit(127);
-        }
-    }
-    ~HostProcess() {
-        if (m_pid > 0 && !m_exited) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    void Signal(int signal) { kill(m_pid, signal); }
-    pid_t Pid() const { return m_pid; }
-    // The exit status, or -1 when it did not end within the time (or ended by a signal).
-    int Wait(std::chrono::seconds limit) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_exited = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return -1;
-    }
-
-private:
-    pid_t m_pid = -1;
-    bool m_exited = false;
-};
-
-std::string Text(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The port the host printed it serves on; 0 when it did not within the time.
-int ServedPort(const fs::path& output) {
-    for (int i = 0; i < 250; ++i) {
-        const std::string text = Text(output);
-        const auto at = text.find("serving on http://127.0.0.1:");
-        if (at != std::string::npos) return std::stoi(text.substr(at + 28));
-        std::this_thread::sleep_for(20ms);
-    }
-    return 0;
-}
 
 TEST(HostProgram, SigtermDuringASendEndsCleanlyWithEveryFileIntact) {
     fixture::TempFolder folder;
@@ -141,14 +82,6 @@ TEST(HostProgram, SigtermDuringASendEndsCleanlyWithEveryFileIntact) {
         if (name == hosting::kDataFolderLockFileName || name == ".tovrel.cfg.lock") continue;
         EXPECT_NE(name.front(), '.') << entry.path();
     }
-}
-
-// A data folder made by the install step, as a person's first run has it.
-fs::path InstalledFolder(const fixture::TempFolder& folder, const std::string& name) {
-    const fs::path dir = folder.Path() / name;
-    HostProcess init({"--init", dir.string()}, folder.Path() / (name + "-init.txt"));
-    EXPECT_EQ(init.Wait(30s), 0) << Text(folder.Path() / (name + "-init.txt"));
-    return dir;
 }
 
 // One host per data folder and per port: a second one says why and exits non-zero; a host

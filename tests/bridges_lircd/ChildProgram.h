@@ -62,6 +62,7 @@ public:
     ChildProgram& operator=(const ChildProgram&) = delete;
 
     bool Started() const { return m_pid > 0; }
+    pid_t Pid() const { return m_pid; }
 
     // The exit status once the program ended within the time; nullopt otherwise.
     std::optional<int> Wait(std::chrono::milliseconds timeout = std::chrono::seconds(10)) {

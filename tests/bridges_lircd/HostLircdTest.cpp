@@ -159,6 +159,30 @@ TEST_F(HostWithLircd, AConfigurationChangeReachesIrwAsSighupAndIrwGoesOn) {
     EXPECT_TRUE(irw.Running());
 }
 
+TEST_F(HostWithLircd, ASighupToTheHostReachesEveryClientAsSighupAndTheyAreServedOn) {
+    const std::string remotes = "BEGIN\nLIST\nSUCCESS\nDATA\n3\nNEC\nSONY\nRC5\nEND\n";
+    // Each read returns as soon as its answer is whole; the bound is only for a host that fails.
+    const auto bound = std::chrono::seconds(20);
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < 2; ++i) {
+        clients.push_back(std::make_unique<RawClient>(Socket()));
+        ASSERT_TRUE(clients.back()->Connected());
+        // An answer says the host has taken the client: the notice cannot pass it by.
+        ASSERT_TRUE(clients.back()->Write("LIST\n"));
+        ASSERT_EQ(clients.back()->ReadUntil("END\n", bound), remotes);
+    }
+    ASSERT_EQ(::kill(m_host->Pid(), SIGHUP), 0);
+    for (auto& client : clients) {
+        EXPECT_EQ(client->ReadUntil("END\n", bound), "BEGIN\nSIGHUP\nEND\n");
+        ASSERT_TRUE(client->Write("LIST\n"));
+        EXPECT_EQ(client->ReadUntil("END\n", bound), remotes);
+    }
+    EXPECT_TRUE(m_host->Running()) << m_host->Out() << m_host->Err();
+    auto page = Web().Get("/host/status");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+}
+
 TEST_F(HostWithLircd, BadClientsLeaveTheWebRoutesAndTheGoodClientsServed) {
     ChildProgram irw({ZENT_IRW, Socket().string()});
     std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -52,6 +52,10 @@ void ChildProcess::Signal(int signal) {
     m_pid = -1;
 }
 
+void ChildProcess::Tell(int signal) {
+    if (m_pid > 0) kill(m_pid, signal);
+}
+
 void ChildProcess::End() {
     if (m_pid <= 0) return;
     kill(-m_pid, SIGTERM);

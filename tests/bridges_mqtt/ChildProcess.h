@@ -28,6 +28,8 @@ public:
     int Wait(std::chrono::milliseconds limit);
     // Sends signal to the process (not its group) and waits for it.
     void Signal(int signal);
+    // Sends signal to the process and returns at once: one it goes on after (SIGHUP).
+    void Tell(int signal);
     // Ends the whole group and waits.
     void End();
 

@@ -1,7 +1,8 @@
 // zent-host on a real broker, on the simulated interface: a press on the virtual remote on
 // `received` and, for a mapped row, on `input/…`; a send that transmits and is answered; a
 // malformed one that transmits nothing; discovery from the real stored commands; the will
-// after kill -9; a broker restarted mid-run; a wrong password; two rooms joined by a script.
+// after kill -9; a command written by hand announced at a SIGHUP; a broker restarted mid-run;
+// a wrong password; two rooms joined by a script.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "ConfigFixture.h"
+#include "HandEdit.h"
 #include "DiscoveryRules.h"
 #include "HostOnBroker.h"
 #include "MqttBroker.h"
@@ -127,6 +129,28 @@ TEST_F(HostProgramOnBroker, AConfigLeftFromACommandDeletedMeanwhileIsClearedAndH
     probe.Clear();
     ASSERT_TRUE(probe.Publish("homeassistant/status", "online"));
     EXPECT_TRUE(probe.WaitForCount([](const ProbeMessage& m) { return !m.Payload.empty(); }, announced, 5s));
+}
+
+// A command a person wrote into tovrel.cfg reaches Home Assistant once the host is told to
+// reload, and the host goes on serving.
+TEST_F(HostProgramOnBroker, ASighupAnnouncesACommandWrittenByHandAndTheHostGoesOn) {
+    auto host = Host("room-a");
+    const std::string topic = "homeassistant/button/zent_room-a/send_NEC_26Input/config";
+    MqttProbe probe(broker.Port());
+    ASSERT_TRUE(probe.Subscribe(topic));
+    ASSERT_TRUE(fixture::AddLineByHand(host->Folder() / "tovrel.cfg",
+                                       "G00100000110111111001000001101111,Mute",
+                                       "G00100000110111110000000011111111,Input"));
+    host->Process().Tell(SIGHUP);
+    const auto config = probe.WaitOn(topic, 20s);
+    ASSERT_TRUE(config) << host->Output();
+    const auto problems = DiscoveryProblems(topic, json::parse(config->Payload));
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_TRUE(host->WaitForOutput("tovrel.cfg read again on a reload")) << host->Output();
+    auto client = host->Client();
+    const auto page = client.Get("/host/status");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
 }
 
 TEST_F(HostProgramOnBroker, KillNineShowsOfflineThroughTheWill) {

@@ -175,6 +175,26 @@ TEST_F(ConfigFreshness, UnsavedEditsSurviveTheReReadAndReachTheFileWithTheNextSa
     EXPECT_TRUE(Holds(file, "PROTOCOL= 0\r\n"));
 }
 
+// A reload the host was asked for reads the file even when nothing tells it changed (a file
+// system with coarse times), under the re-read's rules: unsaved edits applied again, the copy
+// kept when the file is gone.
+TEST_F(ConfigFreshness, AReloadReadsTheFileThoughItLooksTheSameAndKeepsWhatARereadKeeps) {
+    ASSERT_TRUE(input.EditUnsaved([](ZentMod& e) { return e.ReplaceGeneralKey("PROTOCOL", "0"); }));
+    ASSERT_FALSE(input.RefreshConfig()) << "nothing tells the file changed";
+    EXPECT_TRUE(input.ReloadConfig());
+    EXPECT_TRUE(Holds(input.ConfigText, "PROTOCOL= 0\r\n")) << "the unsaved edit is applied again";
+
+    std::filesystem::remove(File());
+    const std::string kept = input.ConfigText;
+    EXPECT_FALSE(input.ReloadConfig());
+    EXPECT_TRUE(input.ConfigFileMissing());
+    EXPECT_EQ(input.ConfigText, kept);
+    WriteFile(File(), CrLf(testing::kSmallConfig));
+    EXPECT_TRUE(input.ReloadConfig());
+    EXPECT_FALSE(input.ConfigFileMissing());
+    EXPECT_TRUE(Holds(input.ConfigText, "PROTOCOL= 0\r\n"));
+}
+
 // A setting the other copy wrote is taken; one changed here and not in the file stays.
 TEST_F(ConfigFreshness, ASettingChangedInTheFileIsTakenAndOneChangedOnlyHereStays) {
     input.ReadGeneralSettings();

@@ -69,6 +69,19 @@ TEST(EventBus, ResumingBeforeTheHistoryCountsTheLostEntriesAsMissed) {
     EXPECT_EQ(Values(resumed->Take()), (std::vector<std::string>{"8", "9", "10"}));
 }
 
+TEST(EventBus, ANewHistorySizeTakesEffectAtOnceAndResumingCountsWhatWentAsMissed) {
+    EventBus bus(10, FixedTime);
+    for (const char* value : {"a", "b", "c", "d"}) bus.Publish(Note(value));
+    bus.SetHistoryCapacity(2);
+    EXPECT_EQ(Values(bus.After(0)), (std::vector<std::string>{"c", "d"}));
+    auto resumed = bus.SubscribeAfter(0, 10);
+    EXPECT_EQ(resumed->TakeMissed(), 2u);
+    EXPECT_EQ(Values(resumed->Take()), (std::vector<std::string>{"c", "d"}));
+    bus.SetHistoryCapacity(3);
+    for (const char* value : {"e", "f"}) bus.Publish(Note(value));
+    EXPECT_EQ(Values(bus.After(0)), (std::vector<std::string>{"d", "e", "f"}));
+}
+
 TEST(EventBus, AFullQueueDropsItsOldestAndCountsThem) {
     EventBus bus(100, FixedTime);
     auto slow = bus.Subscribe(2);

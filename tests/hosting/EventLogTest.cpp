@@ -38,6 +38,22 @@ TEST(EventLog, KeepsOnlyTheNewestEntriesButGoesOnCounting) {
     EXPECT_EQ(log.After(4).size(), 1u);
 }
 
+// A reload may change the size: a smaller one lets the oldest go at once, a larger one keeps more.
+TEST(EventLog, ANewCapacityTakesEffectAtOnce) {
+    EventLog log(FixedTime, 5);
+    for (int i = 0; i < 5; ++i) log.AddNote("note " + std::to_string(i));
+    log.SetCapacity(2);
+    auto kept = log.After(0);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept.front().Value, "note 3");
+    log.SetCapacity(3);
+    for (int i = 5; i < 9; ++i) log.AddNote("note " + std::to_string(i));
+    kept = log.After(0);
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept.front().Sequence, 7u);
+    EXPECT_EQ(kept.back().Value, "note 8");
+}
+
 TEST(EventLog, JsonCarriesEventsAndAllSixErrorFields) {
     EventLog log(FixedTime);
     host::HalvaneEvent event;

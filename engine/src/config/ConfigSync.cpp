@@ -50,6 +50,12 @@ void ZentMod::LoadConfig() {
 bool ZentMod::RefreshConfig() {
     const FileIdentity identity = IdentityOf(ConfigPath());
     if (identity == m_fileIdentity) return false;
+    return ReadFileAgain(identity);
+}
+
+bool ZentMod::ReloadConfig() { return ReadFileAgain(IdentityOf(ConfigPath())); }
+
+bool ZentMod::ReadFileAgain(const FileIdentity& identity) {
     m_fileIdentity = identity;
     if (!m_fileRead) return false;
     if (!identity.Exists) {

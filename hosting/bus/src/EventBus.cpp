@@ -116,12 +116,22 @@ std::uint64_t EventBus::Publish(BusEntry entry) {
             held.push_back(std::move(subscription));
         }
         m_history.push_back(std::move(entry));
-        if (m_history.size() > m_historyCapacity) m_history.pop_front();
+        DropOldestHistory();
     }
     // Outside the lock: a wake may post to a loop that publishes in turn.
     for (const auto& subscription : held)
         if (subscription->m_wake) subscription->m_wake();
     return sequence;
+}
+
+void EventBus::SetHistoryCapacity(std::size_t historyCapacity) {
+    std::lock_guard lock(m_mutex);
+    m_historyCapacity = std::max<std::size_t>(historyCapacity, 1);
+    DropOldestHistory();
+}
+
+void EventBus::DropOldestHistory() {
+    while (m_history.size() > m_historyCapacity) m_history.pop_front();
 }
 
 std::shared_ptr<BusSubscription> EventBus::Subscribe(std::size_t capacity,

@@ -151,13 +151,23 @@ void EventLog::Add(BusEntry entry) {
     Keep(std::move(kept));
 }
 
+void EventLog::SetCapacity(std::size_t capacity) {
+    std::lock_guard lock(m_mutex);
+    m_capacity = std::max<std::size_t>(capacity, 1);
+    DropOldest();
+}
+
+void EventLog::DropOldest() {
+    while (m_entries.size() > m_capacity) m_entries.pop_front();
+}
+
 void EventLog::Keep(LogEntry entry) {
     std::function<void(const LogEntry&)> listener;
     {
         std::lock_guard lock(m_mutex);
         entry.Sequence = ++m_last;
-        if (m_entries.size() == m_capacity) m_entries.pop_front();
         m_entries.push_back(entry);
+        DropOldest();
         listener = m_listener;
     }
     if (listener) listener(entry);

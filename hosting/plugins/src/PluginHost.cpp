@@ -231,6 +231,12 @@ void PluginHost::CommandReceived(const host::ReceivedCommand& command) {
     m_bus.Publish(ReceivedEntry(command, m_echoes.IsEcho(command)));
 }
 
+void PluginHost::ReadConfigurationAgain() {
+    CheckThread();
+    for (PluginSlot* slot : {&m_input, &m_output})
+        if (slot->Control) slot->Control->ReadConfigurationAgain();
+}
+
 host::ICommandCalls* PluginHost::CommandCalls() {
     CheckThread();
     return m_output.Control ? m_output.Control->Commands() : nullptr;

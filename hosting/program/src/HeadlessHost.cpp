@@ -3,12 +3,14 @@
 #include <exception>
 #include <stdexcept>
 #include <ostream>
+#include <utility>
 
 #include "zent/hosting/runtime/HeadlessLoop.h"
 #include "zent/hosting/program/HeadlessUiHost.h"
 #include "zent/hosting/program/HostRuntime.h"
 #include "zent/hosting/bus/JournalLines.h"
-#include "zent/hosting/runtime/StopSignals.h"
+#include "zent/hosting/program/ReloadOnHangup.h"
+#include "zent/hosting/runtime/HostSignals.h"
 
 namespace zent::hosting {
 namespace {
@@ -20,10 +22,10 @@ void WriteLine(ConsoleStream console, LogPriority priority, const std::string& t
 }  // namespace
 
 int RunHeadlessHost(const HostOptions& options, ConsoleStream out, ConsoleStream err,
-                    const std::vector<OutletMaker>& outlets) {
+                    const std::vector<OutletMaker>& outlets, OptionsReader read) {
     HeadlessLoop loop;
     // Before any other thread starts, so that only this one takes the signals.
-    StopSignals signals([&loop](int) { loop.Quit(); });
+    HostSignals signals([&loop](int) { loop.Quit(); });
     try {
         HostRuntime runtime(options);
         runtime.Log().SetListener([out](const LogEntry& entry) {
@@ -38,6 +40,7 @@ int RunHeadlessHost(const HostOptions& options, ConsoleStream out, ConsoleStream
         } stopAtEnd{runtime};
         for (const OutletMaker& outlet : outlets) runtime.AddOutlet(outlet);
         runtime.Start(ui, loop);
+        const ReloadOnHangup reloads(signals, loop, runtime, std::move(read));
         WriteLine(out, LogPriority::Info, "Zent host running without windows; pages:");
         for (const std::string& page : runtime.PageAddresses())
             WriteLine(out, LogPriority::Info, "  " + page);

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "HoldLimitsOf.h"
+
 #include "zent/driver/Kavrin.h"
 #include "zent/host/PluginEntry.h"
 #include "zent/linux/common/LinuxKavrin.h"
@@ -76,12 +78,9 @@ void HostRuntime::Start(ui::UiHost& ui, UiThread& uiThread) {
     m_uiThread = &uiThread;
     m_ui = &ui;
     m_plugins = std::make_unique<PluginHost>(uiThread, m_bus, m_actions);
-    HoldLimits hold;
-    hold.MostSends = m_options.HoldMostSends;
-    hold.MostTime = std::chrono::milliseconds(m_options.HoldMostMs);
-    hold.MostKeys = static_cast<std::size_t>(m_options.HoldMostKeys);
     m_commands = std::make_unique<HostCommandService>(
-        *m_plugins, uiThread, ui, m_bus, hold, std::chrono::milliseconds(m_options.UiTimeoutMs));
+        *m_plugins, uiThread, ui, m_bus, HoldLimitsOf(m_options),
+        std::chrono::milliseconds(m_options.UiTimeoutMs));
     WebServerOptions web;
     web.Listen = m_options.Listen;
     web.Token = m_token;
@@ -124,13 +123,17 @@ void HostRuntime::Start(ui::UiHost& ui, UiThread& uiThread) {
 
 void HostRuntime::WatchConfigFile() {
     const auto look = [this] {
-        if (auto note = m_configWatch.Check()) m_log.AddNote(*note);
+        LookAtConfigFile();
         // Every outlet hears of it, whoever wrote it (the lircd clients' SIGHUP, discovery).
         if (m_configWatch.TakeChange())
             m_bus.Publish(NoteEntry(BusKind::ConfigChanged, kConfigFileName + std::string(" changed")));
     };
     look();
     m_configWatchTimer = m_ui->StartTimer(ConfigFileWatch::kIntervalMs, look);
+}
+
+void HostRuntime::LookAtConfigFile() {
+    if (auto note = m_configWatch.Check()) m_log.AddNote(*note);
 }
 
 void HostRuntime::AddOutlet(OutletMaker maker) {

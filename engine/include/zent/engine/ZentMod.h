@@ -96,6 +96,10 @@ public:
     // that was never read from the file, or that was set directly, stays as it is; so does
     // the copy when the file is gone or cannot be loaded. True when it read the file.
     bool RefreshConfig();
+    // RefreshConfig whatever the identity says: the host was asked to read the file again,
+    // and a file system with coarse times (FAT keeps two seconds) shows an edit of the same
+    // size as the same file. The same rules for the copy; true when it read the file.
+    bool ReloadConfig();
     // The edit applied to the freshest text and kept in memory only: a later re-read applies
     // it again, the next save writes it. False (nothing kept) when it does not apply.
     bool EditUnsaved(const ConfigEdit& edit);
@@ -225,6 +229,8 @@ private:
     std::string FailSend(std::int16_t code);
 
     void AdoptFileText(std::string fresh);
+    // The file read again as it is now (identity), the unsaved edits applied to it.
+    bool ReadFileAgain(const FileIdentity& identity);
     void TakeSettingsChangedIn(const std::string& before, const std::string& after);
     void ReplayUnsavedEdits();
     void SaveLocked();

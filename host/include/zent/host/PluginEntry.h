@@ -54,6 +54,9 @@ public:
     // The output control's stored commands and send, for the host's own outlets.
     virtual ICommandCalls* Commands() { return nullptr; }
     virtual ILearnCalls* Learning() { return nullptr; }  // the input control's key learning
+    // Reads tovrel.cfg again now, whatever its times say (the host was asked to reload);
+    // unsaved changes are kept as a re-read keeps them. On the UI thread; nothing thrown.
+    virtual void ReadConfigurationAgain() {}
 };
 
 // Each plug-in library exports these two C functions under these names. Create returns a

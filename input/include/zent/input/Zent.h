@@ -22,6 +22,7 @@
 #include "zent/manager/RemoteManager.h"
 #include "zent/plugin/AboutBox.h"
 #include "zent/plugin/CollectionErrors.h"
+#include "zent/plugin/ConfigReload.h"
 #include "zent/plugin/HostErrorPath.h"
 
 namespace zent::input {
@@ -61,6 +62,7 @@ public:
     host::IHalvaneInputPLugin* Input() override { return this; }
     ui::UserControl& Panel() override { return *m_panel; }
     host::ILearnCalls* Learning() override { return &m_learning; }
+    void ReadConfigurationAgain() override { plugin::ReadConfigurationAgain(m_engine); }
     const host::ReceiveCounters* Counters() const override { return &m_monitor.Counters(); }
 
     // --- IHalvaneInputPLugin, in slot order ---

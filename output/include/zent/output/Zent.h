@@ -18,6 +18,7 @@
 #include "zent/output/frmConfigure.h"
 #include "zent/plugin/AboutBox.h"
 #include "zent/plugin/CollectionErrors.h"
+#include "zent/plugin/ConfigReload.h"
 #include "zent/plugin/HostErrorPath.h"
 #include "zent/plugin/PortWatch.h"
 
@@ -38,6 +39,7 @@ public:
     host::IHalvaneOutputPlugin* Output() override { return this; }
     ui::UserControl& Panel() override { return *m_panel; }
     host::ICommandCalls* Commands() override { return &m_commands; }
+    void ReadConfigurationAgain() override { plugin::ReadConfigurationAgain(m_engine); }
     ZentPanel& StatusPanel() { return *m_panel; }
     engine::ZentMod& Engine() { return m_engine; }
 

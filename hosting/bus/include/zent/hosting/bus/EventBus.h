@@ -114,6 +114,10 @@ public:
     // subscriber; never waits for one. Returns the entry's sequence.
     std::uint64_t Publish(BusEntry entry);
 
+    // Keeps the newest historyCapacity entries from now on (at least 1); a smaller one lets
+    // the oldest go at once. The subscribers' queues keep their sizes.
+    void SetHistoryCapacity(std::size_t historyCapacity);
+
     // A new subscriber with a queue of at most capacity entries. wake, when given, is called
     // (on the publishing thread, outside every lock of the bus) after each entry is queued,
     // for outlets driven by an event loop; it must not block.
@@ -136,6 +140,7 @@ public:
 private:
     friend class BusSubscription;
     void DetachExpired();
+    void DropOldestHistory();  // under the lock
 
     std::size_t m_historyCapacity;
     host::Clock m_clock;

@@ -70,6 +70,10 @@ public:
     std::vector<LogEntry> After(std::uint64_t after) const;
     std::uint64_t LastSequence() const;
 
+    // Keeps the newest capacity entries from now on (at least 1); a smaller one lets the
+    // oldest go at once.
+    void SetCapacity(std::size_t capacity);
+
     // Called (on the writing thread, outside the lock) after each new entry.
     void SetListener(std::function<void(const LogEntry&)> listener);
 
@@ -79,6 +83,7 @@ private:
     // Published when following, else kept with the log's own clock.
     void Add(BusEntry entry);
     void Keep(LogEntry entry);
+    void DropOldest();  // under the lock
     void Drain(BusSubscription& subscription);
 
     host::Clock m_clock;

@@ -46,6 +46,8 @@ public:
 
     // Every held key released; on the UI thread (the host calls it as it stops).
     void ReleaseAll();
+    // New bounds from now on, for the keys held now too; on the UI thread.
+    void SetHoldLimits(const HoldLimits& limits) { m_limits = limits; }
     // Keys held now; on the UI thread.
     std::size_t HeldCount() const { return m_held.size(); }
 

@@ -75,6 +75,9 @@ public:
     // nullopt when that plug-in is not running.
     std::optional<std::int32_t> Configure(bool input);
 
+    // Each running plug-in reads tovrel.cfg again now (a reload the host was asked for).
+    void ReadConfigurationAgain();
+
     // The output plug-in's stored protocols and commands; nullopt when it is not running.
     std::optional<std::vector<host::StoredProtocol>> StoredCommands();
     // One call of the output plug-in's send for a stored protocol and command (letter case

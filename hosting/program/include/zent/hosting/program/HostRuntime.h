@@ -4,7 +4,7 @@
 //   HostRuntime runtime(options);             // driver, log, actions table
 //   <front end makes its UiHost and UiThread>
 //   runtime.Start(ui, uiThread);              // web server bound, plug-ins loaded
-//   <the UI thread's loop runs until asked to stop>
+//   <the UI thread's loop runs until asked to stop; runtime.Reload(read) when asked to>
 //   runtime.Stop();                           // web server stopped, plug-ins ended
 #pragma once
 
@@ -21,6 +21,7 @@
 #include "zent/hosting/bus/EventLog.h"
 #include "zent/hosting/plugins/HostActions.h"
 #include "zent/hosting/options/HostOptions.h"
+#include "zent/hosting/options/SettingsReload.h"
 #include "zent/hosting/plugins/HostOutlet.h"
 
 namespace zent::ui { class UiHost; }
@@ -56,6 +57,13 @@ public:
     void Start(ui::UiHost& ui, UiThread& uiThread);
     // Refuses new web requests, stops the server and the outlets, ends the plug-ins. Idempotent.
     void Stop();
+    // Reads the host's files again, on the UI thread: host.conf through read (what can change
+    // while the host runs is applied, the rest noted as kept; a file that is not right is
+    // noted and every setting stays), and tovrel.cfg with its stored commands in both
+    // plug-ins; then every outlet hears of a configuration change (the lircd clients' SIGHUP,
+    // MQTT's discovery). Nothing is thrown; nothing is done before Start or after Stop. An
+    // empty read leaves the settings as they are.
+    void Reload(const OptionsReader& read);
 
     PluginHost& Plugins();
     // The stored commands, sends and held keys for the outlets; throws before Start.
@@ -68,7 +76,10 @@ public:
 private:
     void ReportHardwareProblem();
     void WatchConfigFile();
+    void LookAtConfigFile();
     void StartOutlets();
+    void ReadSettingsAgain(const OptionsReader& read);
+    void ApplyLiveSettings();
 
     HostOptions m_options;
     DataFolderLock m_folderLock;
