@@ -246,7 +246,8 @@ int main(int argc, char** argv) {
                 host, engine, driver,
                 {{"Form1-nec", signalFolder / "nec-new-code.txt"},
                  {"Form1-sony", fs::path(ZENT_SONY_SIGNAL)},
-                 {"Form1-rc5", signalFolder / "rc5-standby.txt"}},
+                 {"Form1-rc5", signalFolder / "rc5-standby.txt"},
+                 {"Form1-rc6", signalFolder / "rc6-mode0.txt"}},
                 out);
             ok &= forms_png::RenderProtocolEditorFromWindow(host, engine, out);
             ok &= forms_png::RenderConfigurationError(host, driver, scratch,
