@@ -23,7 +23,12 @@
 #include "zent/driver/TransmitterWatch.h"
 #include "zent/hosting/bus/EventBus.h"
 #include "zent/hosting/plugins/PluginHost.h"
+#include "zent/host/IHalvaneInputPLugin.h"
 #include "zent/sim/SimKavrin.h"
+#include "zent/ui/BasicControls.h"
+#include "zent/ui/ChoiceControls.h"
+#include "zent/ui/Form.h"
+#include "zent/ui/ListControls.h"
 
 namespace zent::hosting {
 namespace {
@@ -55,8 +60,9 @@ public:
     void SetUp() override {
         testing::InstallRealPlugins(folder.Path());
         ASSERT_FALSE(HasFatalFailure());
-        host = std::make_unique<HostThread>(testing::LoopbackOptions(folder.Path()),
-                                            [this](HostRuntime& runtime) { bus = runtime.Bus().Subscribe(100'000); });
+        host = std::make_unique<HostThread>(
+            testing::LoopbackOptions(folder.Path()),
+            [this](HostRuntime& runtime) { bus = runtime.Bus().Subscribe(100'000); }, person);
         ASSERT_TRUE(host->Started()) << host->StartError();
         Post("/host/events", std::string("plugin=input&id=") + kHeard + "&name=heard&protocol=NEC&command=Power");
         Post("/host/events", std::string("plugin=output&id=") + kSent + "&name=sent&protocol=NEC&command=Power");
@@ -115,6 +121,7 @@ public:
     }
 
     fixture::TempFolder folder;
+    std::shared_ptr<testing::Person> person = std::make_shared<testing::Person>();
     std::unique_ptr<HostThread> host;
     std::shared_ptr<BusSubscription> bus;
 };
@@ -188,6 +195,49 @@ const SendPath kPaths[] = {
 
 INSTANTIATE_TEST_SUITE_P(EveryWayOfSending, EchoPaths, ::testing::ValuesIn(kPaths),
                          [](const ::testing::TestParamInfo<SendPath>& info) { return info.param.Name; });
+
+int IndexOf(const ui::ListControl& list, const std::string& text) {
+    for (int i = 0; i < list.ListCount(); ++i)
+        if (list.List(i) == text) return i;
+    return -1;
+}
+
+// The remote manager's test send goes out through the watched driver too. The monitor rests
+// while the window is open, so its echo may be over before it looks again; whatever it hears
+// of it is an echo all the same.
+using ManagerSend = EchoPaths;
+
+TEST_F(ManagerSend, ItsTransmissionOpensAnEchoWindowAndRaisesNothing) {
+    const std::int64_t before = Watch().NowMicros();
+    const std::size_t sentBefore = host->Runtime().Sim()->TransmissionsAfter(0).Total;
+    bool shown = false;
+    person->OnModal = [&](ui::Form& form) {
+        if (form.Name() != "Form1") return;
+        shown = true;
+        auto& protocol = form.Get<ui::ComboBox>("Protocol");
+        ASSERT_TRUE(protocol.UserSelect(IndexOf(protocol, "NEC")));
+        auto& command = form.Get<ui::ComboBox>("SendCmd");
+        ASSERT_TRUE(command.UserSelect(IndexOf(command, "Power")));
+        form.Get<ui::CommandButton>("SendButton").UserClick();
+    };
+    OnUi([](HostRuntime& runtime) { runtime.Plugins().Input()->InputConfigurePlugin(); });
+    person->OnModal = nullptr;
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(host->Runtime().Sim()->TransmissionsAfter(0).Total, sentBefore + 1);
+    const auto window = Watch().LatestWindow();
+    ASSERT_TRUE(window) << "the manager's send opened no window";
+    EXPECT_GE(window->From, before);
+
+    std::vector<BusEntry> seen;
+    for (int attempt = 0; attempt < 3 && !Found(seen, IsSonyPower); ++attempt) {
+        Press("SONY&Power", true);
+        for (BusEntry& entry : Until(IsSonyPower)) seen.push_back(std::move(entry));
+    }
+    const auto closing = std::find_if(seen.begin(), seen.end(), IsSonyPower);
+    ASSERT_NE(closing, seen.end());
+    EXPECT_FALSE(std::any_of(seen.begin(), closing, IsHeardRaised));
+    EXPECT_FALSE(std::any_of(seen.begin(), closing, IsPress));
+}
 
 }  // namespace
 }  // namespace zent::hosting
