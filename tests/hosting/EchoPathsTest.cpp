@@ -181,6 +181,13 @@ TEST_P(EchoPaths, TheEchoIsMarkedAndRaisesNothingAndALaterPressIsNew) {
 
 const SendPath kPaths[] = {
     {"web_send", [](EchoPaths& t) { t.Post("/host/send", "protocol=NEC&command=Power"); }},
+    // A key held for a second sends back to back, the monitor looking between the sends: what
+    // it decodes where the played-back copies meet (codes of other lengths) is an echo too.
+    {"back_to_back_sends", [](EchoPaths& t) {
+         t.Post("/host/send", "protocol=NEC&command=Power&hold=start");
+         std::this_thread::sleep_for(1s);
+         t.Post("/host/send", "protocol=NEC&command=Power&hold=stop");
+     }},
     {"app_held_key", [](EchoPaths& t) {
          t.Post("/host/send", "protocol=NEC&command=Power&hold=start");
          t.Post("/host/send", "protocol=NEC&command=Power&hold=stop");
