@@ -113,6 +113,14 @@ TEST_F(HostProgramOnBroker, NoTransmissionOfTheHostIsPublishedAsReceivedOrRaised
         listening = probe.WaitOn("zent/room-a/received", 3s).has_value();
     }
     ASSERT_TRUE(listening) << host->Output();
+    // The rest of that press published, what comes next is the sends' and the last press's.
+    for (std::size_t last = static_cast<std::size_t>(-1), tries = 0; tries < 10; ++tries) {
+        const std::size_t now = probe.On("zent/room-a/received").size();
+        if (now == last) break;
+        last = now;
+        std::this_thread::sleep_for(700ms);
+    }
+    probe.Clear();
 
     struct Path {
         const char* Name;
@@ -131,10 +139,10 @@ TEST_F(HostProgramOnBroker, NoTransmissionOfTheHostIsPublishedAsReceivedOrRaised
         return m.Topic == "zent/room-a/received" && m.Payload.find("\"SONY\"") != std::string::npos;
     }, 10s);
     ASSERT_TRUE(pressed) << host->Output();
-    // Up to that press: the keys pressed (RC5, SONY), nothing of the NEC family that was sent.
+    // Up to that press nothing was received but the press: no echo, known or not.
     EXPECT_EQ(probe.On("zent/room-a/input/heard").size(), 0u);
     for (const ProbeMessage& message : probe.On("zent/room-a/received"))
-        EXPECT_NE(json::parse(message.Payload)["family"], 0) << message.Payload;
+        EXPECT_EQ(json::parse(message.Payload)["protocol"], "SONY") << message.Payload;
 }
 
 TEST_F(HostProgramOnBroker, DiscoveryConfigsAreThoseOfTheStoredCommands) {

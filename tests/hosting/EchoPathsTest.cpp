@@ -141,6 +141,10 @@ TEST_P(EchoPaths, TheEchoIsMarkedAndRaisesNothingAndALaterPressIsNew) {
         for (BusEntry& entry : Until(IsEcho)) seen.push_back(std::move(entry));
     }
     ASSERT_TRUE(Found(seen, IsEcho)) << "the transmission was never heard back";
+    // On the host action's path, what comes after the last trigger's raise (a try may have
+    // pressed it before).
+    const auto lastTrigger = std::find_if(seen.rbegin(), seen.rend(), IsTriggerRaised);
+    const std::size_t from = static_cast<std::size_t>(seen.rend() - lastTrigger);
 
     // The same key, pressed by a person 100 ms after the echo window (which ends at most
     // 100 ms after the last mark); then another key, whose decode closes what this test looks
@@ -162,11 +166,8 @@ TEST_P(EchoPaths, TheEchoIsMarkedAndRaisesNothingAndALaterPressIsNew) {
     seen.insert(seen.end(), pressed.begin(), pressed.end());
     seen.insert(seen.end(), closing.begin(), closing.end());
 
-    // From the trigger's raise on (the host action's path), every decoded command up to the
-    // press is an echo, and none raised anything.
-    const auto trigger = std::find_if(seen.begin(), seen.end(), IsTriggerRaised);
-    const auto from = trigger == seen.end() ? seen.begin() : trigger + 1;
-    const auto press = std::find_if(from, seen.end(), IsPress);
+    // Every decoded command up to the press is an echo, and none raised anything.
+    const auto press = std::find_if(seen.begin() + static_cast<std::ptrdiff_t>(from), seen.end(), IsPress);
     ASSERT_NE(press, seen.end()) << "the press was never heard";
     EXPECT_FALSE(std::any_of(seen.begin(), press, IsHeardRaised)) << "an echo was raised";
     EXPECT_EQ(press->Received->Protocol, "NEC");
