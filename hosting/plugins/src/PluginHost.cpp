@@ -231,6 +231,7 @@ void PluginHost::TriggerOutputErrorCondition(host::HalvaneError& objErr, bool&) 
 }
 
 bool PluginHost::IsEcho(const host::CaptureSpan& heard) {
+    CheckThread();
     return m_transmitter && m_transmitter->HeardOwnTransmission(heard.CalledMicros, heard.EndMicros);
 }
 

@@ -1,6 +1,7 @@
 // What the doorway offers a host beyond the plug-in interfaces: every command the receive
-// monitor recognises (mapped or not), and the output control's stored commands and its send.
-// A host that uses none of it sees exactly the plug-ins it would see without it.
+// monitor recognises (mapped or not), the question whether the host heard its own
+// transmitter in it, and the output control's stored commands and its send. A host that uses
+// none of it sees exactly the plug-ins it would see without it.
 #pragma once
 
 #include <chrono>
