@@ -284,12 +284,14 @@ TEST(RealTime, RecordWakesWhenAnotherThreadPutsASignal) {
     sim.SetJitterMicros(0);
     sim.SetRealTime(true);
     ASSERT_TRUE(sim.SetRecordTimeoutMicros(2'000'000));
+    // Read before the thread starts: the signal comes at least 20 ms after it, however late
+    // this thread is scheduled again.
+    const std::int64_t before = sim.NowMicros();
     std::thread remote([&sim] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         sim.PutSignal({1100, 550, 550});
     });
     std::string buffer(20, '\0');
-    const std::int64_t before = sim.NowMicros();
     const std::int16_t result = sim.IRRecord(buffer, kProcDelay55, 20);
     const std::int64_t waited = sim.NowMicros() - before;
     remote.join();

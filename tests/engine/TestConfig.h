@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -47,9 +49,17 @@ public:
         for (char& c : name) {
             if (c == '/') c = '_';
         }
-        m_path = std::filesystem::temp_directory_path() / "zent_engine_tests" / name;
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
+        // Unique as well: two runs of the suite at once (two builds, two checkouts) never
+        // share a folder.
+        const std::filesystem::path parent = std::filesystem::temp_directory_path() / "zent_engine_tests";
+        std::filesystem::create_directories(parent);
+        std::string pattern = (parent / (name + "-XXXXXX")).string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a folder in " + parent.string());
+        m_path = pattern;
+        // As a folder made the usual way: some tests reach it as another user.
+        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                                 std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                                 std::filesystem::perms::others_exec);
     }
     ~ScratchFolder() {
         std::error_code ignored;

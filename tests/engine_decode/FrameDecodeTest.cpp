@@ -38,7 +38,8 @@ TEST(MonitorBitCountAccepted, PerFamily) {
     struct Case { std::size_t bits; std::int16_t family; bool accepted; };
     const Case cases[] = {
         {13, 0, true}, {12, 0, false}, {32, 0, true}, {40, 0, true},
-        {12, 1, true}, {11, 1, false}, {13, 1, false}, {15, 1, false},
+        {12, 1, true}, {11, 1, false}, {13, 1, false}, {15, 1, true}, {16, 1, false},
+        {19, 1, false}, {20, 1, true}, {21, 1, false},
         {14, 2, true}, {13, 2, false}, {15, 2, false},
         {14, 99, false}, {13, 3, false}, {0, 0, false},
     };

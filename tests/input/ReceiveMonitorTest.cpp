@@ -118,7 +118,7 @@ TEST_F(ReceiveMonitorTest, EachCaptureIsCountedByWhatCameOfIt) {
     const Case cases[] = {
         {"a stored command", "NEC", kNecPower, {}, &host::ReceiveCounters::Recognised},
         {"a code not stored", "NEC", "00000000111111110000000011111111", {}, &host::ReceiveCounters::NotStored},
-        {"a SONY frame of 15 bits", "SONY", "101010010000101", {}, &host::ReceiveCounters::Bits},
+        {"a SONY frame of 14 bits", "SONY", "10101001000010", {}, &host::ReceiveCounters::Bits},
         {"constant marks and spaces", nullptr, "", std::vector<std::int32_t>(59, 550), &host::ReceiveCounters::Family},
         {"one long mark", nullptr, "", {60'000}, &host::ReceiveCounters::Timing},
     };
@@ -198,8 +198,13 @@ TEST_F(ReceiveMonitorTest, AZoneThatStopsTheScanIsCounted) {
     EXPECT_EQ(bench.Control->Counters()->Zone, 1U);
 }
 
+// A pulse-width section holding one command of its own length.
+std::string SonySection(const std::string& general, const std::string& remotes, const std::string& code) {
+    return general + "[SONYLONG]\r\n# long frames\r\nGPROTO=1\r\nSENDPLS=550\r\nREPEAT=40\r\n"
+                     "BITG= 1111\r\nBIT0= 01\r\nBIT1= 011\r\nGREPEAT=1\r\n\r\nG" + code + ",Power\r\n" + remotes;
+}
+
 TEST_F(ReceiveMonitorTest, CodesTheMonitorIgnores) {
-    const std::string code15 = "101010010000101";
     struct Case {
         const char* why;
         std::string config;
@@ -218,11 +223,7 @@ TEST_F(ReceiveMonitorTest, CodesTheMonitorIgnores) {
          "NEC", kNecVolUp, "Head&VolUp"},
         {"stored in [General]", general + "G" + kNecVolUp + ",VolUp\r\n" + remotes, "NEC",
          kNecVolUp, "General&VolUp"},
-        {"a SONY frame of 15 bits",
-         general + "[SONY15]\r\n# 15 bits\r\nGPROTO=1\r\nSENDPLS=550\r\nREPEAT=40\r\n"
-                   "BITG= 1111\r\nBIT0= 01\r\nBIT1= 011\r\nGREPEAT=1\r\n\r\nG" + code15 +
-             ",Power\r\n" + remotes,
-         "SONY", code15, "SONY15&Power"},
+        {"a SONY frame of 14 bits", SonySection(general, remotes, "10101001000010"), "SONY", "10101001000010", "SONYLONG&Power"},
     };
     for (const Case& c : cases) {
         InputBench b;
@@ -235,6 +236,23 @@ TEST_F(ReceiveMonitorTest, CodesTheMonitorIgnores) {
         EXPECT_TRUE(b.Host.Events.empty()) << c.why;
         ASSERT_FALSE(b.BeepFrequencies().empty()) << c.why;
         EXPECT_EQ(b.BeepFrequencies().front(), 5000) << c.why;
+    }
+}
+
+// SONY's 15- and 20-bit frames (disc players, receivers) raise their stored command.
+TEST_F(ReceiveMonitorTest, SonyFramesOf15And20BitsRaiseTheirStoredCommand) {
+    const std::string general = fixture::GeneralSection(Keys("1", "0"));
+    const std::string remotes = engine::testing::TestProtocolSections();
+    for (const std::string code : {"101010010000101", "10101001000010011010"}) {
+        InputBench b;
+        b.WriteConfig(SonySection(general, remotes, code));
+        b.StoreEvent(Mapping("1", "SONYLONG&Power"));
+        b.Start();
+        b.Press("SONY", code);
+        ASSERT_TRUE(b.TickUntilCapture()) << code;
+        b.TickThroughSignal();
+        ASSERT_EQ(b.Host.Events.size(), 1U) << code;
+        EXPECT_EQ(b.Control->Counters()->Recognised, 1U) << code;
     }
 }
 

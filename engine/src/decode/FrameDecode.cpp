@@ -72,10 +72,19 @@ std::string DecodeFrame(std::string_view frame, std::int16_t family) {
     return DecodePulseDistanceFrame(frame);
 }
 
+bool FrameFitsFamily(std::string_view frame, std::int16_t family) {
+    switch (family) {
+        case kFamilyPulseDistance: return frame.find("11") == std::string_view::npos;
+        case kFamilyPulseWidth: return frame.find("00") == std::string_view::npos;
+        default: return true;
+    }
+}
+
 bool MonitorBitCountAccepted(std::size_t bitCount, std::int16_t family) {
     switch (family) {
         case kFamilyPulseDistance: return bitCount >= 13;
-        case kFamilyPulseWidth: return bitCount == 12;
+        // 15 and 20 bits are SONY's longer frames; the lookup keeps other lengths out.
+        case kFamilyPulseWidth: return bitCount == 12 || bitCount == 15 || bitCount == 20;
         case kFamilyBiphase: return bitCount == 14;
         default: return false;
     }

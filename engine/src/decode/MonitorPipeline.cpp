@@ -4,6 +4,38 @@
 
 namespace zent::engine {
 
+namespace {
+
+// SONY and RC5 remotes send each press as repeated whole frames, so a frame that a receiver's
+// timing left in doubt can wait for the next one.
+bool RepeatsItsFrames(std::int16_t family) {
+    return family == kFamilyPulseWidth || family == kFamilyBiphase;
+}
+
+// The frame reads as code also with the receiver's stretch a sample more and a sample less: no
+// run of it lies on the edge between two unit counts (separators stay where they are).
+bool FrameIsSteady(const std::string& samples, RunUnits units, std::int16_t family, const std::string& code) {
+    for (const int change : {-1, 1}) {
+        RunUnits moved = units;
+        moved.Doubt = static_cast<std::int16_t>(change);
+        const std::optional<std::string> frame = BuildMonitorFrame(samples, moved);
+        if (!frame || DecodeFrame(*frame, family) != code) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ZentMod::FrameConfirmed(const std::string& samples, const std::string& code) const {
+    // For the families that repeat whole frames, the next frame in the capture must read the
+    // same; without one, and for the others, the frame must be steady.
+    if (RepeatsItsFrames(GenericKind)) {
+        const std::vector<std::string> frames = BuildMonitorFrames(samples, Units, 2);
+        if (frames.size() >= 2) return DecodeFrame(frames[1], GenericKind) == code;
+    }
+    return FrameIsSteady(samples, Units, GenericKind, code);
+}
+
 MonitorDecode ZentMod::DecodeMonitorCapture(const std::string& capture) {
     MonitorDecode result;
     const std::optional<std::string> trimmed = TrimMonitorCapture(capture);
@@ -28,7 +60,15 @@ MonitorDecode ZentMod::DecodeMonitorCapture(const std::string& capture) {
         result.Outcome = MonitorOutcome::UnknownFamily;
         return result;
     }
+    if (!FrameFitsFamily(*frame, GenericKind)) {
+        result.Outcome = MonitorOutcome::NoFrame;
+        return result;
+    }
     result.Code = DecodeFrame(*frame, GenericKind);
+    if (!FrameConfirmed(samples, result.Code)) {
+        result.Outcome = MonitorOutcome::NoFrame;
+        return result;
+    }
     result.Outcome = MonitorBitCountAccepted(result.Code.size(), GenericKind)
                          ? MonitorOutcome::Decoded
                          : MonitorOutcome::WrongBitCount;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "zent/engine/DecodeTypes.h"
 
@@ -39,6 +40,9 @@ std::int16_t QuantiseRun(std::int16_t runLength, std::int16_t unitLength);
 // The symbols of the first complete frame after a separator; std::nullopt when the samples
 // end inside a mark or no frame lies between two separators.
 std::optional<std::string> BuildMonitorFrame(std::string_view samples, std::int16_t unitLength);
+std::optional<std::string> BuildMonitorFrame(std::string_view samples, RunUnits units);
+// The first most complete frames, each between two separators, in order.
+std::vector<std::string> BuildMonitorFrames(std::string_view samples, RunUnits units, std::size_t most);
 
 // True when the last sample is a mark (a monitor capture that must be discarded).
 bool SamplesEndInMark(std::string_view samples);
@@ -47,6 +51,8 @@ bool SamplesEndInMark(std::string_view samples);
 // none. When runs is given, it receives the length of every quantised run.
 std::string BuildRecordingSymbols(std::string_view samples, std::int16_t unitLength,
                                   std::int16_t family, RunLengths* runs = nullptr);
+std::string BuildRecordingSymbols(std::string_view samples, RunUnits units, std::int16_t family,
+                                  RunLengths* runs = nullptr);
 
 // True when the samples hold one NEC repeat code and nothing else but quiet around it: a
 // lead-in mark of about 16 units, a space of about 4 and one single-unit mark, in the unit
@@ -55,6 +61,11 @@ bool IsNecRepeatCode(std::string_view samples, std::int16_t unitLength);
 
 // The code bits of one frame; empty on a biphase violation.
 std::string DecodeFrame(std::string_view frame, std::int16_t family);
+
+// True when a monitor frame has the shape of its family: every mark of a pulse-distance
+// frame and every space of a pulse-width frame is one unit (their bits lie in the other
+// runs). A frame of another family read as one of these (RC6 as NEC, RC5 as SONY) is not.
+bool FrameFitsFamily(std::string_view frame, std::int16_t family);
 
 // True when the monitor accepts a code of this many bits: at least 13 for family 0,
 // exactly 12 for family 1, exactly 14 for family 2, never for any other family.

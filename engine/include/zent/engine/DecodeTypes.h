@@ -29,6 +29,22 @@ using RunHistogram = std::array<std::int16_t, kHistogramSize>;
 
 // Everything one timing analysis found. Usable is false when a peak is missing or the two
 // peaks lie more than 5 samples apart; family and unit are meaningful only when usable.
+// What runs are quantised against. A demodulating receiver stretches every mark and shortens
+// every space by about the same time: half the distance of the two peaks. Each mark is
+// quantised as its length less MarkStretch, each space as its length plus SpaceStretch, in the
+// unit the peaks give. An odd distance leaves half a sample, given where a misreading is
+// likelier: a short mark's stretch is rounded up, a short space's down (either read as long
+// would turn a 0 bit into a 1). With peaks that agree both are 0 and each run is quantised as
+// it measures.
+struct RunUnits {
+    std::int16_t Unit = 0;
+    std::int16_t MarkStretch = 0;
+    std::int16_t SpaceStretch = 0;
+    // Samples more stretch assumed when counting units (never when telling a separator): a
+    // frame that reads the same with a doubt of -1 and +1 has no run on an edge.
+    std::int16_t Doubt = 0;
+};
+
 struct TimingAnalysis {
     bool Usable = false;
     RunHistogram MarkHistogram{};
@@ -37,6 +53,7 @@ struct TimingAnalysis {
     std::int16_t SpacePeak = 0;  // p0
     std::int16_t CodingFamily = kFamilyUnknown;
     std::int16_t UnitLength = 0;
+    RunUnits Units;
 };
 
 // The length in samples of every quantised run, in order (what the recording view lists).

@@ -61,6 +61,7 @@ public:
     // successful timing analysis; whichever was set last.
     std::int16_t GenericKind = 0;
     std::int16_t UnitLength = 0;
+    RunUnits Units;  // what runs are quantised against: the unit and the receiver's stretch
 
     // --- remote manager flags -----------------------------------------------------------
     std::int16_t PluginMode = 0;      // 1 = opened by the plug-in
@@ -202,6 +203,10 @@ public:
     bool AnalyseTiming(const std::string& samples);
     // The frame and symbol steps with the DecoderState's unit length (and family).
     std::optional<std::string> BuildMonitorFrame(const std::string& samples) const;
+    // For the families that repeat whole frames: whether the frame after the first in samples
+    // gives code too, or, where there is none, the first frame gives it however its runs
+    // are rounded.
+    bool FrameConfirmed(const std::string& samples, const std::string& code) const;
     std::string BuildRecordingSymbols(const std::string& samples, RunLengths* runs = nullptr) const;
     // The monitor pipeline on a 510-byte capture (or the trimmed one): the code that passed the
     // bit-count check, or why there is none. Finding the stored command is the caller's.
