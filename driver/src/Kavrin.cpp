@@ -12,4 +12,6 @@ std::int64_t Kavrin::NowMicros() const {
     return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+std::int64_t Kavrin::EchoDelayMicros(std::int64_t) const { return 0; }
+
 }  // namespace zent::driver

@@ -15,6 +15,7 @@ IInputEventSink::~IInputEventSink() = default;
 IOutputEventSink::~IOutputEventSink() = default;
 PluginControl::~PluginControl() = default;
 IReceivedCommandSink::~IReceivedCommandSink() = default;
+bool IReceivedCommandSink::IsEcho(const CaptureSpan&) { return false; }
 ICommandCalls::~ICommandCalls() = default;
 ILearnCalls::~ILearnCalls() = default;
 

@@ -7,8 +7,8 @@ namespace zent::input {
 CommandReport::CommandReport(host::IReceivedCommandSink* sink, Now now)
     : m_sink(sink), m_now(std::move(now)) {}
 
-std::uint32_t CommandReport::RepeatOf(const std::string& code,
-                                      std::chrono::steady_clock::time_point now) {
+std::uint32_t CommandReport::RepeatRuns::RepeatOf(const std::string& code,
+                                                  std::chrono::steady_clock::time_point now) {
     std::erase_if(m_recent, [now](const RecentCode& recent) { return now - recent.Last > kHoldGap; });
     for (RecentCode& recent : m_recent) {
         if (recent.Code != code) continue;
@@ -19,14 +19,24 @@ std::uint32_t CommandReport::RepeatOf(const std::string& code,
     return 0;
 }
 
-void CommandReport::Decoded(const std::string& bits, std::int16_t family,
-                            const ReceivedCommand* found) {
-    if (m_sink == nullptr || bits.empty()) return;
+bool CommandReport::IsEcho(const host::CaptureSpan& heard) {
+    try {
+        return m_sink->IsEcho(heard);
+    } catch (...) {
+        return false;  // a host that cannot tell: the command is raised as without it
+    }
+}
+
+bool CommandReport::Decoded(const std::string& bits, std::int16_t family,
+                            const ReceivedCommand* found, const host::CaptureSpan& heard) {
+    if (m_sink == nullptr || bits.empty()) return false;
     host::ReceivedCommand command;
     command.Code = "G" + bits;
     command.Family = family;
     command.Time = m_now();
-    command.Repeat = RepeatOf(command.Code, command.Time);
+    command.Heard = heard;
+    command.Echo = IsEcho(heard);
+    command.Repeat = (command.Echo ? m_echoes : m_presses).RepeatOf(command.Code, command.Time);
     if (found != nullptr) {
         command.Known = true;
         command.Protocol = found->Protocol;
@@ -37,6 +47,7 @@ void CommandReport::Decoded(const std::string& bits, std::int16_t family,
     } catch (...) {
         // The host's trouble must not cost the mapped events their raise.
     }
+    return command.Echo;
 }
 
 }  // namespace zent::input

@@ -61,8 +61,10 @@ const std::vector<ReceiveMonitor::MappedRow>& ReceiveMonitor::CurrentRows() {
 void ReceiveMonitor::Tick() {
     host::HalvaneEvent event;
     if (m_engine.ReceiverIdle()) return;
+    host::CaptureSpan heard;
+    heard.CalledMicros = m_engine.Driver().NowMicros();
     const std::string raw = m_engine.CaptureMonitorSamples();
-    const std::int64_t heardAt = m_engine.Driver().NowMicros();
+    heard.EndMicros = m_engine.Driver().NowMicros();
     ++m_counters.Captures;
     const std::optional<std::string> capture = engine::TrimMonitorCapture(raw);
     if (!capture) {
@@ -72,7 +74,7 @@ void ReceiveMonitor::Tick() {
     }
     Beep(kCaptureBeepHz);  // the capture is acknowledged whether or not it decodes
 
-    const std::optional<ReceivedCommand> command = Recognise(*capture, heardAt);
+    const std::optional<ReceivedCommand> command = Recognise(*capture, heard);
     if (!command) return;
     ++m_counters.Recognised;
     ScanRows(event, command->Reference());
@@ -80,27 +82,36 @@ void ReceiveMonitor::Tick() {
 }
 
 std::optional<ReceivedCommand> ReceiveMonitor::Recognise(const std::string& capture,
-                                                         std::int64_t heardAt) {
+                                                         const host::CaptureSpan& heard) {
     const engine::MonitorDecode decoded = m_engine.DecodeMonitorCapture(capture);
     if (decoded.Outcome != engine::MonitorOutcome::Decoded) {
-        if (!RepeatsLastCommand(capture, heardAt)) {
+        if (!RepeatsLastCommand(capture, heard.EndMicros)) {
             CountMiss(decoded.Outcome);
             return std::nullopt;
         }
+        if (ReportedEcho(m_last->Code, m_last->CodingFamily, &m_last->Command, heard)) return std::nullopt;
         ++m_counters.Repeats;
-        if (m_report) m_report(m_last->Code, m_last->CodingFamily, &m_last->Command);
         return m_last->Command;
     }
     // A command stored by another writer is recognised without a restart.
     m_engine.RefreshConfig();
     std::optional<ReceivedCommand> command = FindReceivedCommand(m_engine.ConfigText, decoded.Code);
-    if (m_report) m_report(decoded.Code, decoded.CodingFamily, command ? &*command : nullptr);
+    if (ReportedEcho(decoded.Code, decoded.CodingFamily, command ? &*command : nullptr, heard))
+        return std::nullopt;
     if (!command) {
         ++m_counters.NotStored;
         return std::nullopt;
     }
-    m_last = LastCommand{*command, decoded.Code, decoded.CodingFamily, m_engine.UnitLength, heardAt};
+    m_last = LastCommand{*command, decoded.Code, decoded.CodingFamily, m_engine.UnitLength,
+                         heard.EndMicros};
     return command;
+}
+
+bool ReceiveMonitor::ReportedEcho(const std::string& bits, std::int16_t family,
+                                  const ReceivedCommand* found, const host::CaptureSpan& heard) {
+    if (!m_report || !m_report(bits, family, found, heard)) return false;
+    ++m_counters.Echoes;
+    return true;
 }
 
 bool ReceiveMonitor::RepeatsLastCommand(const std::string& capture, std::int64_t heardAt) const {

@@ -43,8 +43,8 @@ Zent::Zent(ZentSetup setup)
                  [this] { ResumeMonitorAfterLearning(); }, [this] { return m_managerOpen; }) {
 
     m_monitor.SetReport([this](const std::string& bits, std::int16_t family,
-                               const ReceivedCommand* found) {
-        m_commandReport.Decoded(bits, family, found);
+                               const ReceivedCommand* found, const host::CaptureSpan& heard) {
+        return m_commandReport.Decoded(bits, family, found, heard);
     });
     m_panel->Timer1.OnTimer = [this] { Timer1_Timer(); };
     m_panel->EnableMenu.OnClick = [this] { EnableMenu_Click(); };

@@ -8,11 +8,13 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
 
 #include "ChildProgram.h"
+#include "EchoCount.h"
 #include "KeyPress.h"
 #include "LircdFixture.h"
 #include "zent/engine/ZentMod.h"
@@ -132,6 +134,41 @@ TEST_F(HostWithLircd, IrwPrintsAHeldKeyWithItsCounterRisingButNotOurOwnSends) {
         EXPECT_EQ(held[i], "0000000000003010 " + std::string(counter)) << irw.Out();
     }
     EXPECT_EQ(irw.Out().find("Mute SONY"), std::string::npos) << irw.Out();
+}
+
+// Our own transmissions, whoever asked for them, never reach a client as keys: irsend's send
+// and a fired output event of the same command are heard back and counted as echoes, and only
+// a key pressed after them comes out at irw.
+TEST_F(HostWithLircd, NoTransmissionOfTheHostReachesIrw) {
+    auto added = Web().Post("/host/events", "plugin=output&id=Amp&name=Amp&protocol=NEC&command=Power",
+                            "application/x-www-form-urlencoded");
+    ASSERT_TRUE(added);
+    ASSERT_EQ(added->status, 200) << added->body;
+    ChildProgram irw({ZENT_IRW, Socket().string()});
+    // irw is listening once a key reaches it.
+    ASSERT_TRUE(Eventually([&] {
+        Press("RC5&Standby");
+        return irw.WaitForOutput(" Standby RC5\n", std::chrono::seconds(2));
+    }, std::chrono::seconds(10))) << irw.Out();
+    struct Path {
+        const char* Name;
+        std::function<void()> Send;
+    };
+    const Path paths[] = {
+        {"irsend SEND_ONCE", [&] { EXPECT_EQ(Irsend({"SEND_ONCE", "NEC", "Power"}), 0); }},
+        {"a fired output event", [&] {
+             auto fired = Web().Post("/host/fire", "id=Amp", "application/x-www-form-urlencoded");
+             ASSERT_TRUE(fired);
+             EXPECT_EQ(fired->status, 200) << fired->body;
+         }},
+    };
+    auto web = Web();
+    for (const Path& path : paths)
+        EXPECT_TRUE(fixture::SendUntilEchoed(web, path.Send)) << path.Name << ": never heard back";
+    // A key pressed after them: what irw prints up to its line is all it was sent.
+    Press("SONY&Power");
+    ASSERT_TRUE(irw.WaitForOutput(" Power SONY\n", std::chrono::seconds(10))) << irw.Out();
+    EXPECT_EQ(irw.Out().find(" NEC\n"), std::string::npos) << irw.Out();
 }
 
 TEST_F(HostWithLircd, IrexecRunsTheCommandOfItsLircrc) {

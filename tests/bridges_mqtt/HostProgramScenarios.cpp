@@ -14,6 +14,7 @@
 #include "ConfigFixture.h"
 #include "HandEdit.h"
 #include "DiscoveryRules.h"
+#include "EchoCount.h"
 #include "HostOnBroker.h"
 #include "MqttBroker.h"
 #include "MqttProbe.h"
@@ -92,6 +93,58 @@ TEST_F(HostProgramOnBroker, APressIsReceivedAndASendTransmitsAndIsAnswered) {
     for (const ProbeMessage& answer : probe.On("zent/room-a/result"))
         EXPECT_EQ(json::parse(answer.Payload)["status"], 0) << answer.Payload;
     EXPECT_EQ(host->SentCount(), before + 1);
+}
+
+// Our own transmissions, whoever asked for them, are never published as received nor raise
+// the input event mapped to their command: an MQTT send and an MQTT fire of NEC Power are heard
+// back as echoes, and only a key pressed after them is published.
+TEST_F(HostProgramOnBroker, NoTransmissionOfTheHostIsPublishedAsReceivedOrRaised) {
+    auto host = Host("room-a");
+    auto client = host->Client();
+    for (const char* form : {"plugin=input&id=heard&name=heard&protocol=NEC&command=Power",
+                             "plugin=output&id=amp&name=amp&protocol=NEC&command=Power"}) {
+        const auto added = client.Post("/host/events", form, "application/x-www-form-urlencoded");
+        ASSERT_TRUE(added && added->status == 200) << form;
+    }
+    MqttProbe probe(broker.Port());
+    ASSERT_TRUE(probe.Subscribe("zent/room-a/#"));
+    // The bridge publishes to the probe once a key reaches it.
+    bool listening = false;
+    for (int attempt = 0; attempt < 3 && !listening; ++attempt) {
+        ASSERT_TRUE(host->Press(host->SignalOf("RC5&Standby")));
+        listening = probe.WaitOn("zent/room-a/received", 3s).has_value();
+    }
+    ASSERT_TRUE(listening) << host->Output();
+    // The rest of that press published, what comes next is the sends' and the last press's.
+    for (std::size_t last = static_cast<std::size_t>(-1), tries = 0; tries < 10; ++tries) {
+        const std::size_t now = probe.On("zent/room-a/received").size();
+        if (now == last) break;
+        last = now;
+        std::this_thread::sleep_for(700ms);
+    }
+    probe.Clear();
+
+    struct Path {
+        const char* Name;
+        const char* Topic;
+        const char* Payload;
+    };
+    for (const Path& path : {Path{"send", "zent/room-a/send", R"({"protocol":"NEC","command":"Power"})"},
+                             Path{"fire", "zent/room-a/fire", "amp"}}) {
+        const bool heard = fixture::SendUntilEchoed(client, [&] {
+            ASSERT_TRUE(probe.Publish(path.Topic, path.Payload));
+        });
+        EXPECT_TRUE(heard) << path.Name << ": never heard back";
+    }
+    ASSERT_TRUE(host->Press(host->SignalOf("SONY&Power")));
+    const auto pressed = probe.WaitFor([](const ProbeMessage& m) {
+        return m.Topic == "zent/room-a/received" && m.Payload.find("\"SONY\"") != std::string::npos;
+    }, 10s);
+    ASSERT_TRUE(pressed) << host->Output();
+    // Up to that press nothing was received but the press: no echo, known or not.
+    EXPECT_EQ(probe.On("zent/room-a/input/heard").size(), 0u);
+    for (const ProbeMessage& message : probe.On("zent/room-a/received"))
+        EXPECT_EQ(json::parse(message.Payload)["protocol"], "SONY") << message.Payload;
 }
 
 TEST_F(HostProgramOnBroker, DiscoveryConfigsAreThoseOfTheStoredCommands) {

@@ -53,7 +53,7 @@ TEST(EventStreamText, AnEntryIsOneEventWithItsSequenceKindAndOneDataLine) {
 TEST(EventStreamText, AReceivedCommandAndASendCarryTheirFields) {
     BusEntry received;
     received.Kind = BusKind::Received;
-    received.Received = host::ReceivedCommand{true, "SONY", "Power", "G0101", 1, 2, {}};
+    received.Received = host::ReceivedCommand{true, "SONY", "Power", "G0101", 1, 2, {}, {}, true};
     received.Echo = true;
     const auto r = json::parse(BusEntryJson(received));
     EXPECT_EQ(r["received"]["protocol"], "SONY");

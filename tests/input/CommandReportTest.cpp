@@ -18,6 +18,13 @@ class Recorder : public host::IReceivedCommandSink {
 public:
     std::vector<host::ReceivedCommand> Seen;
     bool Throw = false;
+    // What IsEcho answers: a capture called before this instant heard the host's transmitter.
+    std::int64_t TransmittingUntil = 0;
+    bool ThrowOnEcho = false;
+    bool IsEcho(const host::CaptureSpan& heard) override {
+        if (ThrowOnEcho) throw std::runtime_error("the host cannot tell");
+        return heard.CalledMicros < TransmittingUntil;
+    }
     void CommandReceived(const host::ReceivedCommand& command) override {
         Seen.push_back(command);
         if (Throw) throw std::runtime_error("the host's own trouble");
@@ -89,6 +96,42 @@ TEST(CommandReport, WithoutASinkOrACodeNothingIsReportedAndASinkThatThrowsStopsN
     EXPECT_NO_THROW(report.Decoded("1010", 1, nullptr));
     ASSERT_EQ(sink.Seen.size(), 2u);
     EXPECT_EQ(sink.Seen[1].Repeat, 1u);
+}
+
+// The host's own transmission heard back is marked, and its decodes do not run into a press
+// of the same key: a press after the echoes starts at 0.
+TEST(CommandReport, EchoesAreMarkedAndCountTheirRepeatsApartFromThePresses) {
+    struct Heard {
+        Clock::duration At;
+        bool Echo;
+        std::uint32_t Repeat;
+    };
+    const Heard heard[] = {{0ms, true, 0}, {200ms, true, 1}, {300ms, false, 0},
+                           {500ms, false, 1}, {600ms, true, 2}};
+    Recorder sink;
+    const Clock::time_point start{};
+    Clock::time_point now = start;
+    CommandReport report(&sink, [&now] { return now; });
+    for (const Heard& h : heard) {
+        now = start + h.At;
+        const std::int64_t called = std::chrono::duration_cast<std::chrono::microseconds>(h.At).count();
+        sink.TransmittingUntil = h.Echo ? called + 1 : called;
+        EXPECT_EQ(report.Decoded("1010", 1, nullptr, {called, called + 1000}), h.Echo);
+    }
+    ASSERT_EQ(sink.Seen.size(), std::size(heard));
+    for (std::size_t i = 0; i < std::size(heard); ++i) {
+        EXPECT_EQ(sink.Seen[i].Echo, heard[i].Echo) << "decode " << i;
+        EXPECT_EQ(sink.Seen[i].Repeat, heard[i].Repeat) << "decode " << i;
+        EXPECT_EQ(sink.Seen[i].Heard.EndMicros - sink.Seen[i].Heard.CalledMicros, 1000);
+    }
+
+    // A host that cannot tell: the command is a press, reported all the same.
+    Recorder unsure;
+    unsure.ThrowOnEcho = true;
+    CommandReport unsureReport(&unsure);
+    EXPECT_FALSE(unsureReport.Decoded("1010", 1, nullptr));
+    ASSERT_EQ(unsure.Seen.size(), 1u);
+    EXPECT_FALSE(unsure.Seen[0].Echo);
 }
 
 }  // namespace

@@ -139,7 +139,8 @@ public:
         Control = std::make_unique<Zent>(ZentSetup{Sim, Ui, Folder.Path(), "http://127.0.0.1:8080",
                                                    Host, factory, [] {
                                                        return host::DateTime{2026, 12, 22, 15, 4, 5};
-                                                   }});
+                                                   },
+                                                   Received});
         return *Control;
     }
     Zent& Start() {
@@ -211,6 +212,7 @@ public:
     sim::SimKavrin Sim;
     ui::testing::ScriptedUi Ui;
     RecordingHost Host;
+    host::IReceivedCommandSink* Received = nullptr;  // set before the control is made
     std::vector<FakeManager::Seen> ManagerShows;
     std::unique_ptr<Zent> Control;
 

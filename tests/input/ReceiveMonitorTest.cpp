@@ -142,6 +142,52 @@ TEST_F(ReceiveMonitorTest, EachCaptureIsCountedByWhatCameOfIt) {
     }
 }
 
+// A host that says when its own transmitter was on the air (driver time).
+class TransmittingHost : public host::IReceivedCommandSink {
+public:
+    std::int64_t TransmittingUntil = 0;
+    std::vector<host::ReceivedCommand> Seen;
+    bool IsEcho(const host::CaptureSpan& heard) override { return heard.CalledMicros <= TransmittingUntil; }
+    void CommandReceived(const host::ReceivedCommand& command) override { Seen.push_back(command); }
+};
+
+TEST_F(ReceiveMonitorTest, AnEchoStoredOrNotRaisesNothingAndIsNotTakenAsTheLastCommand) {
+    TransmittingHost transmitter;
+    bench.Received = &transmitter;
+    StartWith(Keys("0", "0"), {Mapping("1", "NEC&Power")});
+    transmitter.TransmittingUntil = bench.Sim.NowMicros() + 1'000'000;
+    bench.Press("NEC", kNecPower);
+    ASSERT_TRUE(bench.TickUntilCapture());
+    // A NEC repeat code after it repeats no command: the echo was none of the remote's.
+    ASSERT_TRUE(bench.Sim.PutSignal({9000, 2250, 560}, bench.Sim.NowMicros() + 40'000).Ok);
+    for (int i = 0; i < 40; ++i) bench.TickOnce();
+    // A code that is not stored, heard while transmitting, is an echo as well.
+    bench.Press("NEC", "00000000111111110000000011111111");
+    ASSERT_TRUE(bench.TickUntilCapture());
+    EXPECT_TRUE(bench.Host.Events.empty());
+    const host::ReceiveCounters& counted = *bench.Control->Counters();
+    EXPECT_EQ(counted.Captures, 3U);
+    EXPECT_EQ(counted.Echoes, 2U);
+    EXPECT_EQ(counted.Recognised, 0U);
+    EXPECT_EQ(counted.Repeats, 0U);
+    EXPECT_EQ(counted.NotStored, 0U);
+    ASSERT_EQ(transmitter.Seen.size(), 2u);
+    EXPECT_TRUE(transmitter.Seen[0].Echo);
+    EXPECT_EQ(transmitter.Seen[0].Command, "Power");
+    EXPECT_TRUE(transmitter.Seen[1].Echo);
+    EXPECT_FALSE(transmitter.Seen[1].Known);
+
+    // The same key pressed once the transmitter is quiet: raised, a new press.
+    transmitter.TransmittingUntil = bench.Sim.NowMicros();
+    bench.Press("NEC", kNecPower, 100'000);
+    ASSERT_TRUE(bench.TickUntilRaised());
+    EXPECT_EQ(bench.Host.Events, (std::vector<Raised>{{"1", "NEC&Power"}}));
+    ASSERT_EQ(transmitter.Seen.size(), 3u);
+    EXPECT_FALSE(transmitter.Seen[2].Echo);
+    EXPECT_EQ(transmitter.Seen[2].Repeat, 0U);
+    EXPECT_EQ(counted.Recognised, 1U);
+}
+
 TEST_F(ReceiveMonitorTest, AZoneThatStopsTheScanIsCounted) {
     StartWith(Keys("0", "1"), {Mapping("1", "NEC&Power", true, 3)});
     bench.Sim.SetZonboReceivedZone(2);

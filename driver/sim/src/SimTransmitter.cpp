@@ -35,6 +35,11 @@ void SimKavrin::SetLoopback(bool on) {
     m_state->Loopback = on;
 }
 
+std::int64_t SimKavrin::EchoDelayMicros(std::int64_t sendMicros) const {
+    std::lock_guard lock(m_state->Mutex);
+    return m_state->Loopback ? sendMicros : 0;
+}
+
 std::int32_t SimKavrin::IRSend(const std::string& bytes, std::int32_t byteCount,
                                std::int32_t slotMicros, std::int32_t line) {
     if (!driver::IsSendable(bytes.size(), byteCount, slotMicros, line)) return 0;

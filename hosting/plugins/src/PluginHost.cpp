@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <exception>
 
 #include "zent/host/IHalvaneInputPLugin.h"
@@ -84,8 +83,13 @@ void PluginHost::Load(PluginSlot& slot, const host::PluginPlatform& platform) {
 
 void PluginHost::Start(const host::PluginPlatform& platform, bool startMonitoring) {
     CheckThread();
-    Load(m_input, platform);
-    Load(m_output, platform);
+    host::PluginPlatform watched = platform;
+    if (platform.Driver != nullptr) {
+        m_transmitter = std::make_unique<driver::TransmitterWatch>(*platform.Driver);
+        watched.Driver = m_transmitter.get();
+    }
+    Load(m_input, watched);
+    Load(m_output, watched);
     if (startMonitoring) SetMonitoring(true);
 }
 
@@ -226,9 +230,14 @@ void PluginHost::TriggerOutputErrorCondition(host::HalvaneError& objErr, bool&) 
     m_bus.Publish(ErrorEntry(BusKind::OutputError, objErr));
 }
 
+bool PluginHost::IsEcho(const host::CaptureSpan& heard) {
+    CheckThread();
+    return m_transmitter && m_transmitter->HeardOwnTransmission(heard.CalledMicros, heard.EndMicros);
+}
+
 void PluginHost::CommandReceived(const host::ReceivedCommand& command) {
     CheckThread();
-    m_bus.Publish(ReceivedEntry(command, m_echoes.IsEcho(command)));
+    m_bus.Publish(ReceivedEntry(command, command.Echo));
 }
 
 void PluginHost::ReadConfigurationAgain() {
@@ -265,9 +274,7 @@ CallResult PluginHost::SendStored(const SendRequest& request) {
         result.Refusal = CallRefusal::NoSuchCommand;
         return result;
     }
-    const auto started = std::chrono::steady_clock::now();
     result.Outcome = calls->SendStored(protocol, stored->Name, request.Zone, request.Count);
-    m_echoes.Sent(protocol, stored->Name, stored->Code, started, std::chrono::steady_clock::now());
     result.Made = true;
     m_bus.Publish(SentEntry(
         {protocol, stored->Name, request.Zone, request.Count, request.Origin, result.Outcome}));

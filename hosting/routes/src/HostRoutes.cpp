@@ -59,7 +59,7 @@ json ReceiveJson(const PluginSlot& slot) {
     return {{"captures", c->Captures}, {"recognised", c->Recognised}, {"repeats", c->Repeats},
             {"idle", c->Idle},         {"short", c->Short},           {"timing", c->Timing},
             {"family", c->Family},     {"frame", c->Frame},           {"bits", c->Bits},
-            {"notStored", c->NotStored}, {"zone", c->Zone}};
+            {"notStored", c->NotStored}, {"echoes", c->Echoes}, {"zone", c->Zone}};
 }
 
 // The output control sends through the Zonbo interface: a zone may be chosen.

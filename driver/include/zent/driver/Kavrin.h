@@ -63,6 +63,11 @@ public:
     // The driver's own clock in microseconds, the one its captures and delays keep (a
     // simulated interface's virtual time); by default the monotonic clock.
     virtual std::int64_t NowMicros() const;
+
+    // How long after an IRSend call began (it lasted sendMicros) a receiver beside the
+    // transmitter starts to hear it: at once (0, the default) for a transmitter whose marks go
+    // out while the call lasts; an interface that plays its transmissions back says when.
+    virtual std::int64_t EchoDelayMicros(std::int64_t sendMicros) const;
 };
 
 }  // namespace zent::driver

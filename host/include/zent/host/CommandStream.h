@@ -1,6 +1,7 @@
 // What the doorway offers a host beyond the plug-in interfaces: every command the receive
-// monitor recognises (mapped or not), and the output control's stored commands and its send.
-// A host that uses none of it sees exactly the plug-ins it would see without it.
+// monitor recognises (mapped or not), the question whether the host heard its own
+// transmitter in it, and the output control's stored commands and its send. A host that uses
+// none of it sees exactly the plug-ins it would see without it.
 #pragma once
 
 #include <chrono>
@@ -9,6 +10,13 @@
 #include <vector>
 
 namespace zent::host {
+
+// Where a monitor capture lies on the driver's clock (Kavrin::NowMicros): from the monitor's
+// call of the capture to the capture's end.
+struct CaptureSpan {
+    std::int64_t CalledMicros = 0;
+    std::int64_t EndMicros = 0;
+};
 
 // One command the receive monitor decoded. Known: found among the stored commands, with its
 // protocol section and command name; otherwise only the code and family are set, so that a
@@ -23,12 +31,19 @@ struct ReceivedCommand {
     // the monitor's hold time.
     std::uint32_t Repeat = 0;
     std::chrono::steady_clock::time_point Time{};
+    CaptureSpan Heard;
+    // The host's own transmission heard back (the sink's IsEcho said so): no event is raised
+    // for it, and its repeat counter runs apart from the presses'.
+    bool Echo = false;
 };
 
 // Given by the host at creation (ControlEventSinks::Received); called on the UI thread.
 class IReceivedCommandSink {
 public:
     virtual ~IReceivedCommandSink();
+    // Asked first, for every decoded command: whether the capture heard the host's own
+    // transmitter. A host that cannot tell keeps the default: every command is raised.
+    virtual bool IsEcho(const CaptureSpan& heard);
     virtual void CommandReceived(const ReceivedCommand& command) = 0;
 };
 

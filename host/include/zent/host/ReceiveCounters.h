@@ -18,6 +18,7 @@ struct ReceiveCounters {
     std::uint64_t Frame = 0;       // no complete frame between two separators
     std::uint64_t Bits = 0;        // the frame's bit count does not suit its family
     std::uint64_t NotStored = 0;   // a code that no stored command has
+    std::uint64_t Echoes = 0;      // the host's own transmission heard back (raises nothing)
     // Of the recognised ones: a mapping with a zone stopped the scan (no zone, or another).
     std::uint64_t Zone = 0;
 };

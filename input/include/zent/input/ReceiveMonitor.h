@@ -13,6 +13,7 @@
 
 #include "zent/driver/MonitorWindow.h"
 #include "zent/engine/DecodeTypes.h"
+#include "zent/host/CommandStream.h"
 #include "zent/host/HalvaneTypes.h"
 #include "zent/host/ReceiveCounters.h"
 #include "zent/input/ReceivedCommand.h"
@@ -43,10 +44,11 @@ inline constexpr std::int64_t kRepeatWindowMicros =
 class ReceiveMonitor {
 public:
     using Raise = std::function<void(host::HalvaneEvent&)>;
-    // Told of every decoded code (its bits and coding family) and the stored command it is,
-    // or nullptr, before the rows are scanned.
-    using Report = std::function<void(const std::string& bits, std::int16_t family,
-                                      const ReceivedCommand* found)>;
+    // Told of every decoded code (its bits and coding family), the stored command it is, or
+    // nullptr, and the capture's span, before the rows are scanned. True: the host's own
+    // transmission heard back, for which nothing is raised or remembered.
+    using Report = std::function<bool(const std::string& bits, std::int16_t family,
+                                      const ReceivedCommand* found, const host::CaptureSpan& heard)>;
 
     // The table's rows are the event mappings; every change to them is seen at once.
     ReceiveMonitor(engine::ZentMod& engine, ui::ListView& table, Raise raise);
@@ -58,6 +60,7 @@ public:
     // scan of the rows, with the beeps, the zone question and the pause after each raise.
     // Whatever does not decode or match ends it silently, counted by its reason. A NEC repeat
     // code within kRepeatWindowMicros of the last recognised NEC command is that command again.
+    // A code the report calls an echo ends it too (counted as such).
     void Tick();
 
     void SetReport(Report report) { m_report = std::move(report); }
@@ -83,8 +86,11 @@ private:
     };
 
     // The stored command the capture holds, or none (counted by why not).
-    std::optional<ReceivedCommand> Recognise(const std::string& capture, std::int64_t heardAt);
+    std::optional<ReceivedCommand> Recognise(const std::string& capture, const host::CaptureSpan& heard);
     bool RepeatsLastCommand(const std::string& capture, std::int64_t heardAt) const;
+    // Reports the code; true when it is an echo (counted).
+    bool ReportedEcho(const std::string& bits, std::int16_t family, const ReceivedCommand* found,
+                      const host::CaptureSpan& heard);
     void CountMiss(engine::MonitorOutcome outcome);
     void ScanRows(host::HalvaneEvent& event, const std::string& reference);
     const std::vector<MappedRow>& CurrentRows();

@@ -158,6 +158,8 @@ public:
     // Off by default. On: each transmission is echoed into the air (carrier where a slot is 1)
     // from the instant IRSend returns, so a receiver polled on the sender's thread gets it.
     void SetLoopback(bool on);
+    // With loopback on, the echo begins as the transmission ends: sendMicros after its start.
+    std::int64_t EchoDelayMicros(std::int64_t sendMicros) const override;
     bool SetJitterMicros(std::int32_t maxMicros);            // 0..kLargestJitterMicros
     void SetJitterSeed(std::uint64_t seed);                  // restarts the jitter sequence
     // false (model unchanged) unless base > 0, perProcDelay >= 0, both finite, and the period

@@ -2,6 +2,8 @@
 // by ProgID through the doorway, initialised, and ended in order. The host is the controls'
 // event sink: it publishes on the event bus everything they raise, every command the input
 // plug-in decodes, every send and state change, and runs its actions on each input event.
+// Both plug-ins get the platform's driver behind a watch on its transmitter: whatever makes
+// the host transmit, a command decoded while that transmission is on the air is its echo.
 //
 // Every member runs on the UI thread; the plug-in accessors count any call from another
 // thread (there must be none).
@@ -15,11 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "zent/driver/TransmitterWatch.h"
 #include "zent/host/CommandStream.h"
 #include "zent/host/EventSinks.h"
 #include "zent/host/PluginLibrary.h"
 #include "zent/hosting/plugins/CommandService.h"
-#include "zent/hosting/bus/EchoWatch.h"
 #include "zent/hosting/bus/JournalLines.h"
 
 namespace zent::host {
@@ -81,8 +83,8 @@ public:
     // The output plug-in's stored protocols and commands; nullopt when it is not running.
     std::optional<std::vector<host::StoredProtocol>> StoredCommands();
     // One call of the output plug-in's send for a stored protocol and command (letter case
-    // ignored), published as BusKind::Sent and remembered to tell its echo. Not made when the
-    // output plug-in is not running or has no such command.
+    // ignored), published as BusKind::Sent. Not made when the output plug-in is not running
+    // or has no such command.
     CallResult SendStored(const SendRequest& request);
 
     // nullptr when that plug-in is not running.
@@ -107,12 +109,15 @@ public:
 
     // Plug-in accessors used off the UI thread so far (must stay 0).
     std::uint64_t OffThreadCalls() const { return m_offThreadCalls.load(); }
+    // The watch on the driver the plug-ins were given; nullptr before Start. Thread-safe.
+    const driver::TransmitterWatch* Transmitter() const { return m_transmitter.get(); }
 
     // --- the controls' events ---
     void TriggerInputEvent(host::HalvaneEvent& objInputEvent) override;
     void TriggerInputErrorCondition(host::HalvaneError& objErr, bool& blnStopping) override;
     void TriggerOutputEvent(host::HalvaneEvent& objInputEvent) override;
     void TriggerOutputErrorCondition(host::HalvaneError& objErr, bool& blnStopping) override;
+    bool IsEcho(const host::CaptureSpan& heard) override;
     void CommandReceived(const host::ReceivedCommand& command) override;
 
 private:
@@ -125,10 +130,10 @@ private:
     UiThread& m_ui;
     EventBus& m_bus;
     HostActionTable& m_actions;
+    std::unique_ptr<driver::TransmitterWatch> m_transmitter;  // outlives the controls using it
     PluginSlot m_input;
     PluginSlot m_output;
     std::atomic<std::uint64_t> m_offThreadCalls{0};
-    EchoWatch m_echoes;
 };
 
 }  // namespace zent::hosting
