@@ -34,6 +34,7 @@ let offline = false;
 function showStatus(text, state) {
   const line = $("status");
   line.textContent = text;
+  line.title = text;
   line.className = "status " + state;
 }
 

@@ -199,7 +199,8 @@ def text_of(browser, element_id):
 
 def status_line(browser):
     line = browser.find_element(By.ID, "status")
-    return line.text, line.get_attribute("class")
+    # Its whole text: the line shows two lines of it at most.
+    return line.get_attribute("textContent"), line.get_attribute("class")
 
 
 # --- the parts -------------------------------------------------------------------------------
@@ -351,9 +352,22 @@ def part_remote(browser, wait, host, artefacts):
     assert request(base, "/sim/sent")[1]["count"] == before + 1
     shoot_both(browser, artefacts, "remote")
 
-    # Held: repeats while held, none after the release.
+    # On a phone a tap moves no key: the status line keeps its height whatever it says.
     set_size(browser, PHONE)
     key = browser.find_element(By.CSS_SELECTOR, '#remote button[aria-label="VolUp, NEC"]')
+    browser.execute_script("arguments[0].scrollIntoView({block: 'center'})", key)
+    place = key.rect
+    status_height = browser.find_element(By.ID, "status").rect["height"]
+    for text in ("Starting…", "Last operation status: Command sent successfully! " * 3):
+        browser.execute_script("showStatus(arguments[0], 'sent')", text)
+        assert browser.find_element(By.ID, "status").rect["height"] == status_height, text
+    before_tap = request(base, "/sim/sent")[1]["count"]
+    key.send_keys("\n")
+    wait.until(lambda b: request(base, "/sim/sent")[1]["count"] > before_tap)
+    wait.until(lambda b: "sent" in status_line(b)[1])
+    assert key.rect == place, (place, key.rect)
+
+    # Held: repeats while held, none after the release.
     start = request(base, "/sim/sent")[1]["count"]
     ActionChains(browser).click_and_hold(key).pause(1.6).release().perform()
     wait.until(lambda b: "Released" in status_line(b)[0])

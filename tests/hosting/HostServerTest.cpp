@@ -3,6 +3,8 @@
 // actions, the safety rules, the hand-off to the UI thread under load, and a missing library.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <atomic>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -54,6 +56,9 @@ TEST_F(HostServer, ServesTheLinksAndBothPluginsPages) {
     EXPECT_EQ(index->status, 200);
     EXPECT_NE(index->body.find("href=\"/input\""), std::string::npos);
     EXPECT_NE(index->body.find("href=\"/output\""), std::string::npos);
+    EXPECT_NE(index->body.find("href=\"/app\""), std::string::npos);
+    const std::vector<std::string> pages = host->Runtime().PageAddresses();
+    EXPECT_NE(std::find(pages.begin(), pages.end(), host->Runtime().Address() + "/app"), pages.end());
     auto input = client.Get("/input");
     ASSERT_TRUE(input);
     EXPECT_EQ(input->status, 200);

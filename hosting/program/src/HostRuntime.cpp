@@ -192,7 +192,7 @@ std::string HostRuntime::Address() const { return m_server ? m_server->BaseAddre
 std::vector<std::string> HostRuntime::PageAddresses() const {
     const std::string base = Address();
     if (base.empty()) return {};
-    std::vector<std::string> pages{base + "/", base + "/input", base + "/output", base + "/log"};
+    std::vector<std::string> pages{base + "/", base + "/app", base + "/input", base + "/output", base + "/log"};
     if (m_driver.Sim != nullptr) pages.push_back(base + "/sim/sent");
     return pages;
 }

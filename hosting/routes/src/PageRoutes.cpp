@@ -99,7 +99,8 @@ void AddPageRoutes(Router& server, const RouteContext& context) {
         AnswerFromUiThread(context, response, [services]() mutable {
             PageResult page;
             page.Body = "<!DOCTYPE html>\r\n<html><head><title>Zent host</title></head><body>\r\n"
-                        "<h1>Zent host</h1>\r\n<ul>\r\n" +
+                        "<h1>Zent host</h1>\r\n<ul>\r\n"
+                        "<li><a href=\"/app\">Zent app (the remote, learning, the live view; for a phone too)</a></li>\r\n" +
                         SlotState(services.Plugins.InputSlot(), "/input") +
                         SlotState(services.Plugins.OutputSlot(), "/output") +
                         "<li><a href=\"/log\">Event log</a></li>\r\n"
