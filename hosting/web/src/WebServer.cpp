@@ -337,13 +337,14 @@ void WebServer::StartServing(const web::BoundSocket& socket) {
 
 void WebServer::Stop() {
     if (!m_serving) return;
-    // The listening socket is ours again once quiesced; otherwise the daemon closes it.
-    const MHD_socket listening = MHD_quiesce_daemon(m_serving->daemon);
-    // No connection may stay suspended when the daemon stops.
+    // No connection may stay suspended when the daemon stops; requests that still come are
+    // answered "stopping" at once, listeners refused. The daemon is not quiesced first: with
+    // a thread pool on epoll the library's quiesce races its own workers taking the listening
+    // socket out of their epoll sets, and one of them aborts the process. Stopping closes
+    // the listening socket itself.
     m_serving->handoffs->CloseAll();
     if (m_serving->stream) m_serving->stream->CloseAll();
     MHD_stop_daemon(m_serving->daemon);
-    if (listening != MHD_INVALID_SOCKET) close(listening);
     m_serving.reset();
 }
 
