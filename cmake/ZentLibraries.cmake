@@ -33,3 +33,15 @@ function(zent_add_plugin target)
       COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PLUGIN_FILES} $<TARGET_FILE_DIR:${target}>)
   endif()
 endfunction()
+
+# zent_add_room(target [PUBLIC libs...] [PRIVATE libs...]): one room of a layered folder, a
+# static library of the room's src/*.cpp with its public headers under include/ (the rest of
+# src/ stays its own).
+function(zent_add_room target)
+  cmake_parse_arguments(ROOM "" "" "PUBLIC;PRIVATE" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
+                                       PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC ${ROOM_PUBLIC} PRIVATE ${ROOM_PRIVATE})
+endfunction()
