@@ -228,10 +228,10 @@ private:
     }
 
     // LIRC looks a button up by its first definition: a later one of the same name is noted
-    // and set aside.
+    // (as many notes as a remote may have buttons) and set aside.
     bool FirstOfItsName(const std::string& name) {
         const auto [earlier, first] = m_buttonLines.emplace(name, m_line);
-        if (!first) {
+        if (!first && m_remote.Notes.size() < kMostLircdButtons) {
             m_remote.Notes.push_back("button \"" + name + "\" on line " + std::to_string(m_line) +
                                      " is defined again: the first, on line " + std::to_string(earlier->second) +
                                      ", is kept, as LIRC looks it up");
