@@ -537,6 +537,7 @@ async function runImport(dryRun) {
   for (const w of body.written || []) {
     lines.push("[" + w.section + "] from " + w.source);
     for (const d of w.decisions || []) lines.push("  " + d);
+    for (const b of w.leftOut || []) lines.push("  left out: button \"" + b.button + "\": " + b.reason);
     if (w.text) lines.push(w.text);
   }
   for (const r of body.refused || []) lines.push("Refused: " + r);

@@ -32,14 +32,24 @@ std::string SectionText(const std::string& config, const std::string& name) {
     return config.substr(start, end == 0 ? std::string::npos : static_cast<std::size_t>(end) - 1 - start);
 }
 
+// The configuration's limit passed: by how much of the plan.
+std::string OverflowRefusal(const SectionPlan& plan, std::size_t added) {
+    const std::string limit = "the configuration would pass 32 767 characters";
+    if (!plan.OwnSection) return limit;
+    return limit + " with this remote: " + std::to_string(added) + " of its " + std::to_string(plan.Commands.size()) +
+           " buttons fit; the remote is not written";
+}
+
 class Applier {
 public:
-    Applier(engine::ZentMod& mod, ClashRule rule) : m_mod(mod), m_rule(rule) {}
+    Applier(engine::ZentMod& mod, ClashRule rule, FailedButtons buttons) : m_mod(mod), m_rule(rule), m_buttons(buttons) {}
 
-    PlanOutcome Apply(const SectionPlan& plan) {
-        PlanOutcome out{plan.Source, false, {}, plan.Section.Name, plan.Decisions, {}};
+    PlanOutcome Apply(const SectionPlan& given) {
+        SectionPlan plan = given;
+        PlanOutcome out{plan.Source, false, {}, plan.Section.Name, plan.Decisions, {}, {}};
         const std::string before = m_mod.ConfigText;
         const std::int16_t kind = m_mod.GenericKind;
+        m_added = 0;
         try {
             const std::string refusal = plan.OwnSection ? OwnSection(plan, out) : IntoFamily(plan, out);
             if (refusal.empty()) {
@@ -49,38 +59,39 @@ public:
                 out.Refusal = plan.Source + ": " + refusal;
             }
         } catch (const engine::ZentError& e) {
-            out.Refusal = plan.Source + ": " +
-                          (e.Number == engine::kErrOverflow ? "the configuration would pass 32 767 characters"
-                                                            : e.Description);
+            out.Refusal = plan.Source + ": " + (e.Number == engine::kErrOverflow ? OverflowRefusal(plan, m_added) : e.Description);
         }
+        out.LeftOut = plan.LeftOut;
         if (!out.Written) m_mod.ConfigText = before;
         m_mod.GenericKind = kind;
         return out;
     }
 
 private:
-    // A command the decoder could not tell from another: of the plan itself, or in the text.
-    std::string CodeClash(const std::vector<ImportedCommand>& commands) const {
-        if (const auto problem = RepeatedCommandProblem(commands)) return *problem;
-        for (const ImportedCommand& c : commands) {
-            if (const auto stored = engine::CommandNamedByCode(m_mod.ConfigText, "G" + c.Bits))
-                return "\"" + c.Name + "\": this command exist as " + *stored;
-        }
-        return {};
+    // The stored command the decoder would find for this code, or nothing.
+    std::optional<std::string> StoredAs(const ImportedCommand& c) const {
+        const auto stored = engine::CommandNamedByCode(m_mod.ConfigText, "G" + c.Bits);
+        if (!stored) return std::nullopt;
+        return "this command exist as " + *stored;
     }
 
+    // One command at a time, so that an overflow tells how many fit; the placeholder goes
+    // once a real command is there.
     void AddCommands(const std::string& section, const std::vector<ImportedCommand>& commands) {
         for (const ImportedCommand& c : commands) {
             if (!m_mod.AddCommandLine(section, "G" + c.Bits, c.Name))
                 throw engine::ZentError(engine::kErrBadFileFormat, "the section [" + section + "] cannot take commands");
+            if (m_added++ == 0) DeletePlaceholder(section);
         }
-        // The placeholder goes once real commands are there.
+    }
+
+    void DeletePlaceholder(const std::string& section) {
         m_mod.CurrentProtocol = section;
         m_mod.CurrentCommand = kPlaceholder;
         if (engine::StoredCodeOf(m_mod.ConfigText, section, kPlaceholder) == "G10") m_mod.DeleteCommand();
     }
 
-    std::string OwnSection(const SectionPlan& plan, PlanOutcome& out) {
+    std::string OwnSection(SectionPlan& plan, PlanOutcome& out) {
         std::string name = plan.Section.Name;
         const std::vector<std::string> existing = m_mod.ListProtocols();
         if (Contains(existing, name)) {
@@ -94,7 +105,10 @@ private:
             }
         }
         if (const auto problem = ProtocolNameProblem(name, m_mod.ListProtocols())) return *problem + ": \"" + name + "\"";
-        if (const std::string clash = CodeClash(plan.Commands); !clash.empty()) return clash;
+        // Whatever made the plan, a section never gets one name twice.
+        LeaveOutRepeatedNames(plan);
+        LeaveOut(plan, [this](const ImportedCommand& c) { return StoredAs(c); });
+        if (const std::string refusal = PlanRefusal(plan, m_buttons); !refusal.empty()) return refusal;
         engine::ProtocolDefinition def = plan.Section;
         def.Name = name;
         if (!m_mod.AddProtocolSection(def)) return "the configuration has no [Template] section to add before";
@@ -149,19 +163,23 @@ private:
                 c.Name = renamed;
             }
         }
-        if (const std::string clash = CodeClash(commands); !clash.empty()) return clash;
+        for (const ImportedCommand& c : commands)
+            if (const auto stored = StoredAs(c)) return "\"" + c.Name + "\": " + *stored;
         AddCommands(section, commands);
         return {};
     }
 
     engine::ZentMod& m_mod;
     ClashRule m_rule;
+    FailedButtons m_buttons;
+    std::size_t m_added = 0;  // commands of the plan being applied in the text so far
 };
 
 }  // namespace
 
-std::vector<PlanOutcome> ApplyPlans(engine::ZentMod& mod, const std::vector<SectionPlan>& plans, ClashRule rule) {
-    Applier applier(mod, rule);
+std::vector<PlanOutcome> ApplyPlans(engine::ZentMod& mod, const std::vector<SectionPlan>& plans, ClashRule rule,
+                                    FailedButtons buttons) {
+    Applier applier(mod, rule, buttons);
     std::vector<PlanOutcome> outcomes;
     for (const SectionPlan& plan : plans) outcomes.push_back(applier.Apply(plan));
     return outcomes;

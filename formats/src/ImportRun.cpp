@@ -6,7 +6,7 @@ namespace zent::formats {
 
 ImportReport RunImport(engine::ZentMod& mod, const std::vector<ImportText>& texts, const ImportRequest& request) {
     ImportReport report;
-    const SourceOptions source{request.Name, mod.Settings.ProcDelay};
+    const SourceOptions source{request.Name, mod.Settings.ProcDelay, request.OnFailedButton};
     std::vector<SectionPlan> plans;
     for (const ImportText& text : texts) {
         const std::optional<ImportFormat> format = request.Format ? request.Format : DetectFormat(text.Text);
@@ -27,13 +27,13 @@ ImportReport RunImport(engine::ZentMod& mod, const std::vector<ImportText>& text
     }
     std::vector<PlanOutcome> outcomes;
     if (request.DryRun) {
-        outcomes = ApplyPlans(mod, plans, request.OnClash);
+        outcomes = ApplyPlans(mod, plans, request.OnClash, request.OnFailedButton);
     } else {
         // Applied under the writers' lock to the freshest file, so that a change another
         // writer made since this copy was read is neither lost nor clashed with unseen.
         report.Saved = mod.EditAndSave(
             [&](engine::ZentMod& fresh) {
-                outcomes = ApplyPlans(fresh, plans, request.OnClash);
+                outcomes = ApplyPlans(fresh, plans, request.OnClash, request.OnFailedButton);
                 return std::any_of(outcomes.begin(), outcomes.end(),
                                    [](const PlanOutcome& outcome) { return outcome.Written; });
             },

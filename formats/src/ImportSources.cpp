@@ -1,11 +1,13 @@
 #include "zent/formats/ImportSources.h"
 
 #include <algorithm>
+#include <map>
 
 #include "TextWords.h"
 #include "zent/engine/DecodeTypes.h"
 #include "zent/formats/LircdRemote.h"
 #include "zent/formats/LircdToSection.h"
+#include "zent/formats/PlanButtons.h"
 #include "zent/formats/ProntoCode.h"
 #include "zent/formats/SignalReading.h"
 #include "zent/sim/PulseSpace.h"
@@ -54,19 +56,24 @@ std::string Decoded(const engine::DecodedCommand& d) {
     return std::string("G") + d.Code + " (" + engine::FamilyName(d.CodingFamily) + ")";
 }
 
-// A lircd.conf remote's buttons, each as the recording view reads its signal.
+std::uint64_t CodeNamed(const LircdRemote& remote, const std::string& name) {
+    const auto button = std::find_if(remote.Codes.begin(), remote.Codes.end(),
+                                     [&](const LircdButton& b) { return b.Name == name; });
+    return button == remote.Codes.end() ? 0 : button->Code;
+}
+
+// A lircd.conf remote's buttons, each as the recording view reads its signal; a button read
+// otherwise than its command says is left out.
 PlanResult VerifyLircdPlan(const Reader& reader, const LircdRemote& remote, SectionPlan plan) {
-    for (std::size_t i = 0; i < remote.Codes.size(); ++i) {
-        const ImportedCommand& command = plan.Commands[i];
-        const SignalReading reading = reader.Read(LircdButtonSignal(remote, remote.Codes[i].Code));
-        const std::string where = plan.Source + ": button \"" + command.Name + "\": ";
-        if (!reading.Decoded) return {std::nullopt, where + reading.Reason};
-        if (reading.Decoded->CodingFamily != plan.Family || reading.Decoded->Code != command.Bits) {
-            return {std::nullopt, where + "the recording view reads " + Decoded(*reading.Decoded) + ", not G" +
-                                      command.Bits};
-        }
-    }
-    return {std::move(plan), {}};
+    const std::int16_t family = plan.Family;
+    LeaveOut(plan, [&](const ImportedCommand& command) -> std::optional<std::string> {
+        const SignalReading reading = reader.Read(LircdButtonSignal(remote, CodeNamed(remote, command.Name)));
+        if (!reading.Decoded) return reading.Reason;
+        if (reading.Decoded->CodingFamily != family || reading.Decoded->Code != command.Bits)
+            return "the recording view reads " + Decoded(*reading.Decoded) + ", not G" + command.Bits;
+        return std::nullopt;
+    });
+    return Checked(std::move(plan), reader.Options.OnFailedButton);
 }
 
 // The section a family's codes go into, and their one command.
@@ -83,32 +90,50 @@ PlanResult FamilyPlan(const std::string& source, const std::string& name, const 
     return {std::move(plan), {}};
 }
 
-PlanResult RawRemotePlan(const Reader& reader, const LircdRemote& remote) {
-    const std::string where = "remote \"" + remote.Name + "\"";
-    SectionPlan plan;
-    plan.Source = where;
-    for (const LircdRawButton& button : remote.RawCodes) {
-        if (const auto problem = CommandNameProblem(button.Name))
-            return {std::nullopt, where + ": button \"" + button.Name + "\": " + *problem};
-        const SignalReading reading = reader.Read(Closed(button.Durations));
-        if (!reading.Decoded) return {std::nullopt, where + ": button \"" + button.Name + "\": " + reading.Reason};
-        if (plan.Commands.empty()) {
-            plan.Family = reading.Decoded->CodingFamily;
-        } else if (reading.Decoded->CodingFamily != plan.Family) {
-            return {std::nullopt, where + ": button \"" + button.Name + "\" decodes as " +
-                                      engine::FamilyName(reading.Decoded->CodingFamily) + ", the others as " +
-                                      engine::FamilyName(plan.Family)};
-        }
-        plan.Commands.push_back({button.Name, reading.Decoded->Code});
+// The family most of the readings are of (of equal counts, the first read).
+std::int16_t MostReadFamily(const std::vector<SignalReading>& readings) {
+    std::map<std::int16_t, std::size_t> counts;
+    std::optional<std::int16_t> best;
+    for (const SignalReading& reading : readings) {
+        if (!reading.Decoded) continue;
+        const std::int16_t family = reading.Decoded->CodingFamily;
+        const std::size_t count = ++counts[family];
+        if (!best || count > counts[*best]) best = family;
     }
-    if (plan.Commands.empty()) return {std::nullopt, where + ": it has no buttons"};
-    if (const auto problem = RepeatedCommandProblem(plan.Commands)) return {std::nullopt, where + ": " + *problem};
+    return best.value_or(0);
+}
+
+// Each raw button as the recording view reads it; those that give no code, or a code of
+// another family than most of them, are left out.
+PlanResult RawRemotePlan(const Reader& reader, const LircdRemote& remote) {
+    SectionPlan plan;
+    plan.Source = "remote \"" + remote.Name + "\"";
+    plan.Decisions = remote.Notes;
+    std::vector<SignalReading> readings;
+    for (const LircdRawButton& button : remote.RawCodes) readings.push_back(reader.Read(Closed(button.Durations)));
+    plan.Family = MostReadFamily(readings);
+    for (std::size_t i = 0; i < remote.RawCodes.size(); ++i) {
+        const std::string& name = remote.RawCodes[i].Name;
+        const SignalReading& reading = readings[i];
+        if (const auto problem = CommandNameProblem(name)) {
+            plan.LeftOut.push_back({name, *problem});
+        } else if (!reading.Decoded) {
+            plan.LeftOut.push_back({name, reading.Reason});
+        } else if (reading.Decoded->CodingFamily != plan.Family) {
+            plan.LeftOut.push_back({name, "it decodes as " + std::string(engine::FamilyName(reading.Decoded->CodingFamily)) +
+                                              ", most buttons as " + engine::FamilyName(plan.Family)});
+        } else {
+            plan.Commands.push_back({name, reading.Decoded->Code});
+        }
+    }
+    LeaveOutRepeatedNames(plan);
+    NoteSharedCodes(plan);
     plan.Section = FamilyDefaults(plan.Family);
     plan.Section.Name = remote.Name;
     plan.Section.Description = "lircd.conf raw remote " + remote.Name;
     plan.Decisions.push_back("raw codes decoded as " + std::string(engine::FamilyName(plan.Family)) +
                              ": the section takes that kind's defaults");
-    return {std::move(plan), {}};
+    return Checked(std::move(plan), reader.Options.OnFailedButton);
 }
 
 SourcePlans LircdPlans(std::string_view text, const Reader& reader) {
@@ -183,8 +208,14 @@ std::optional<ImportFormat> FormatNamed(std::string_view name) {
 }
 
 std::optional<ImportFormat> DetectFormat(std::string_view text) {
-    const std::vector<WordLine> lines = ContentLines(text);
+    const std::vector<WordLine> lines = ContentLines(WithoutByteOrderMark(text));
     if (lines.empty()) return std::nullopt;
+    // lircd reads past whatever comes before its first remote.
+    if (std::any_of(lines.begin(), lines.end(), [](const WordLine& line) {
+            return line.Words.size() >= 2 && SameWord(line.Words[0], "begin") && SameWord(line.Words[1], "remote");
+        })) {
+        return ImportFormat::Lircd;
+    }
     const std::vector<std::string_view>& words = lines.front().Words;
     if (SameWord(words.front(), "begin")) return ImportFormat::Lircd;
     if (SameWord(words.front(), "pulse") || SameWord(words.front(), "space")) return ImportFormat::Pulse;

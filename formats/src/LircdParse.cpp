@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,19 @@ bool IsHarmlessKey(std::string_view key) {
     return std::find(std::begin(kHarmlessKeys), std::end(kHarmlessKeys), key) != std::end(kHarmlessKeys);
 }
 
+// True when every value after the key is a number 0: such a line asks for nothing (older
+// files write "foot 0 0", "pre 0 0", "toggle_mask 0" for what they do not use).
+bool AllZero(const std::vector<std::string_view>& words) {
+    return words.size() > 1 && std::all_of(words.begin() + 1, words.end(),
+                                           [](std::string_view w) { return ParseCode(w) == std::uint64_t{0}; });
+}
+
 class Reader {
 public:
     LircdParse Run(std::string_view text) {
         if (text.size() > kLargestLircdFileBytes) return Fail(0, "the file is larger than 1 MiB");
         if (LooksBinary(text)) return Fail(0, "not a text file");
-        for (std::string_view line : SplitLines(text)) {
+        for (std::string_view line : SplitLines(WithoutByteOrderMark(text))) {
             ++m_line;
             if (!ReadLine(WithoutComment(line))) return m_result;
         }
@@ -67,17 +75,17 @@ private:
         return words.size() == 2 && SameWord(words[0], a) && SameWord(words[1], b);
     }
 
+    // lircd reads nothing outside its blocks but "begin remote": a title or a stray word there
+    // is passed over.
     bool ReadOutside(const std::vector<std::string_view>& words) {
-        if (!Is(words, "begin", "remote")) {
-            Fail(m_line, "expected \"begin remote\", found \"" + std::string(words[0]) + "\"");
-            return false;
-        }
+        if (!Is(words, "begin", "remote")) return true;
         if (m_result.Remotes.size() >= kMostLircdRemotes) {
             Fail(m_line, "more than " + std::to_string(kMostLircdRemotes) + " remotes");
             return false;
         }
         m_remote = LircdRemote{};
         m_remote.Line = m_line;
+        m_buttonLines.clear();
         m_block = Block::Remote;
         return true;
     }
@@ -98,6 +106,7 @@ private:
         }
         if (Is(words, "begin", "raw_codes")) {
             m_block = Block::RawCodes;
+            m_rawNamed = false;
             return true;
         }
         if (SameWord(words[0], "begin") || SameWord(words[0], "end")) {
@@ -134,6 +143,21 @@ private:
         return true;
     }
 
+    // "header 0 0", "repeat 0 0": the older files' way of saying there is none.
+    bool OptionalPair(const std::vector<std::string_view>& words, std::optional<LircdPair>& into) {
+        if (!Pair(words, into)) return false;
+        if (into->Pulse == 0 && into->Space == 0) into.reset();
+        return true;
+    }
+
+    // toggle_bit N, and repeat_bit N as older files name it; 0 names no bit.
+    bool ToggleBit(const std::vector<std::string_view>& words) {
+        std::int32_t bit = 0;
+        if (!Number(words, 1, bit)) return false;
+        if (bit > 0) m_remote.ToggleBit = bit;
+        return true;
+    }
+
     bool ReadKey(const std::vector<std::string_view>& words) {
         std::string key(words[0]);
         std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -151,10 +175,10 @@ private:
         if (key == "bits") return Number(words, 1, r.Bits);
         if (key == "eps") return Number(words, 1, r.Eps);
         if (key == "aeps") return Number(words, 1, r.Aeps);
-        if (key == "header") return Pair(words, r.Header);
+        if (key == "header") return OptionalPair(words, r.Header);
         if (key == "one") return Pair(words, r.One);
         if (key == "zero") return Pair(words, r.Zero);
-        if (key == "repeat") return Pair(words, r.Repeat);
+        if (key == "repeat") return OptionalPair(words, r.Repeat);
         if (key == "ptrail") return Number(words, 1, r.Ptrail);
         if (key == "plead") return Number(words, 1, r.Plead);
         if (key == "pre_data_bits") return Number(words, 1, r.PreDataBits);
@@ -165,12 +189,11 @@ private:
         if (key == "repeat_gap") return Number(words, 1, r.RepeatGap);
         if (key == "min_repeat") return Number(words, 1, r.MinRepeat);
         if (key == "toggle_bit_mask") return Code(words, r.ToggleBitMask);
-        if (key == "toggle_bit") return Number(words, 1, r.ToggleBit);
+        if (key == "toggle_bit" || key == "repeat_bit") return ToggleBit(words);
         if (key == "frequency") return Number(words, 1, r.Frequency);
         if (key == "duty_cycle") return Number(words, 1, r.DutyCycle);
-        if (IsHarmlessKey(key)) return true;
+        if (IsHarmlessKey(key) || AllZero(words)) return true;
         // A key that changes the signal in a way of its own: noted, the remote is refused.
-        if (key == "toggle_mask" && words.size() > 1 && ParseCode(words[1]) == std::uint64_t{0}) return true;
         r.UnsupportedKeys.push_back(key + (words.size() > 1 ? " " + JoinWords({words.begin() + 1, words.end()}) : ""));
         return true;
     }
@@ -191,6 +214,7 @@ private:
         }
         if (!RoomForButton()) return false;
         LircdButton button{std::string(words[0]), *code, {}};
+        const bool first = FirstOfItsName(button.Name);
         for (std::size_t i = 2; i < words.size(); ++i) {
             const std::optional<std::uint64_t> then = ParseCode(words[i]);
             if (!then) {
@@ -199,8 +223,20 @@ private:
             }
             button.Then.push_back(*then);
         }
-        m_remote.Codes.push_back(std::move(button));
+        if (first) m_remote.Codes.push_back(std::move(button));
         return true;
+    }
+
+    // LIRC looks a button up by its first definition: a later one of the same name is noted
+    // (as many notes as a remote may have buttons) and set aside.
+    bool FirstOfItsName(const std::string& name) {
+        const auto [earlier, first] = m_buttonLines.emplace(name, m_line);
+        if (!first && m_remote.Notes.size() < kMostLircdButtons) {
+            m_remote.Notes.push_back("button \"" + name + "\" on line " + std::to_string(m_line) +
+                                     " is defined again: the first, on line " + std::to_string(earlier->second) +
+                                     ", is kept, as LIRC looks it up");
+        }
+        return first;
     }
 
     bool RoomForButton() {
@@ -220,14 +256,17 @@ private:
                 return false;
             }
             if (!RoomForButton()) return false;
-            m_remote.RawCodes.push_back({std::string(words[1]), {}});
+            m_rawNamed = true;
+            m_rawKept = FirstOfItsName(std::string(words[1]));
+            if (m_rawKept) m_remote.RawCodes.push_back({std::string(words[1]), {}});
+            m_setAside.Durations.clear();
             return true;
         }
-        if (m_remote.RawCodes.empty()) {
+        if (!m_rawNamed) {
             Fail(m_line, "durations before the first \"name\"");
             return false;
         }
-        std::vector<std::int32_t>& durations = m_remote.RawCodes.back().Durations;
+        std::vector<std::int32_t>& durations = m_rawKept ? m_remote.RawCodes.back().Durations : m_setAside.Durations;
         for (std::string_view word : words) {
             const std::optional<std::int64_t> value = ParseWholeNumber(word);
             if (!value || *value < 1 || *value > kLongestLircdMicros) {
@@ -245,6 +284,10 @@ private:
 
     LircdParse m_result;
     LircdRemote m_remote;
+    std::map<std::string, std::int32_t> m_buttonLines;  // the current remote's names, and where first
+    bool m_rawNamed = false;                             // a raw button's name came in this block
+    bool m_rawKept = true;                               // the raw button being read is not a repeat
+    LircdRawButton m_setAside;                           // the durations of a repeated raw button
     Block m_block = Block::Outside;
     std::int32_t m_line = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "zent/engine/DecodeTypes.h"
 #include "zent/formats/LircdSignal.h"
+#include "zent/formats/PlanButtons.h"
 #include "zent/formats/SlotFit.h"
 
 namespace zent::formats {
@@ -23,6 +24,8 @@ constexpr std::int32_t kRepeatMarkSlots = 16;
 constexpr std::int32_t kRepeatSpaceSlots = 4;
 // The third bit is the one the RC5 kind flips on every send.
 constexpr std::size_t kToggleIndex = 2;
+// An RC5 frame: two start bits, the toggle, five address and six command bits.
+constexpr std::size_t kRc5FrameBits = 14;
 
 std::string Marks(std::int32_t slots) { return std::string(static_cast<std::size_t>(slots), '1'); }
 std::string Spaces(std::int32_t slots) { return std::string(static_cast<std::size_t>(slots), '0'); }
@@ -45,8 +48,6 @@ std::optional<std::string> KindProblem(const LircdRemote& r) {
         for (const std::string& line : r.UnsupportedKeys) keys += (keys.empty() ? "" : ", ") + line.substr(0, line.find(' '));
         return "it uses " + keys + ", which a protocol section cannot express";
     }
-    for (const LircdButton& b : r.Codes)
-        if (!b.Then.empty()) return "button \"" + b.Name + "\" sends several codes, which one command cannot";
     if (!r.RawCodes.empty()) return "raw_codes are read through the decoder, not as a coded remote";
     if (r.Codes.empty()) return "it has no buttons";
     if (!r.One || !r.Zero || r.One->Pulse + r.One->Space == 0 || r.Zero->Pulse + r.Zero->Space == 0)
@@ -56,13 +57,25 @@ std::optional<std::string> KindProblem(const LircdRemote& r) {
     return std::nullopt;
 }
 
-std::optional<std::string> ButtonProblem(const LircdRemote& r) {
-    for (const LircdButton& b : r.Codes) {
-        if (const auto problem = CommandNameProblem(b.Name)) return "button \"" + b.Name + "\": " + *problem;
-        if (r.Bits < 64 && (b.Code >> r.Bits) != 0)
-            return "button \"" + b.Name + "\": its code has more than " + std::to_string(r.Bits) + " bits";
-    }
+std::optional<std::string> ButtonProblem(const LircdRemote& r, const LircdButton& b) {
+    if (const auto problem = CommandNameProblem(b.Name)) return *problem;
+    if (!b.Then.empty()) return "it sends several codes, which one command cannot";
+    if (r.Bits < 64 && (b.Code >> r.Bits) != 0) return "its code has more than " + std::to_string(r.Bits) + " bits";
     return std::nullopt;
+}
+
+// The remote with only the buttons a command can hold; the others go to leftOut.
+LircdRemote UsableButtons(const LircdRemote& remote, std::vector<LeftOutButton>& leftOut) {
+    LircdRemote usable = remote;
+    usable.Codes.clear();
+    for (const LircdButton& b : remote.Codes) {
+        if (const auto problem = ButtonProblem(remote, b)) {
+            leftOut.push_back({b.Name, *problem});
+        } else {
+            usable.Codes.push_back(b);
+        }
+    }
+    return usable;
 }
 
 std::int64_t LongestFrameMicros(const LircdRemote& r) {
@@ -187,39 +200,55 @@ std::optional<std::size_t> ToggleIndex(const LircdRemote& r) {
     return mask.find('1');
 }
 
+// The RC5 kind flips the third bit of the code (with plead) on every send: the remote's
+// toggle must be that bit. A remote that names none, with a frame of RC5's length, is taken
+// to be the RC5 it looks like.
+std::optional<std::string> ToggleProblem(Conversion& c, std::size_t prefixBits) {
+    const LircdRemote& r = c.Remote;
+    const auto sent = static_cast<std::size_t>(r.PreDataBits + r.Bits + r.PostDataBits);
+    if (r.ToggleBit == 0 && r.ToggleBitMask == 0 && prefixBits + sent == kRc5FrameBits) {
+        c.Decide("no toggle bit named: the third bit toggles, as in every RC5 frame");
+        return std::nullopt;
+    }
+    const std::optional<std::size_t> toggle = ToggleIndex(r);
+    if (toggle && *toggle >= sent) {
+        return "its toggle_bit " + std::to_string(*toggle + 1) + " lies beyond its code of " + std::to_string(sent) +
+               " bits";
+    }
+    if (!toggle || prefixBits + *toggle != kToggleIndex) {
+        return "a biphase remote needs toggle_bit_mask naming one bit, the third of the code with plead "
+               "(the bit the RC5 kind flips)";
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> ConvertBiphase(Conversion& c) {
     const LircdRemote& r = c.Remote;
     if (r.Header) return "a biphase remote with a header cannot be expressed";
+    // Each half of a biphase bit is one slot, however unevenly a recording measured the two.
     std::vector<SlotDemand> demands;
-    AddPair(demands, r.One);
-    AddPair(demands, r.Zero);
-    if (r.Plead > 0) demands.push_back({r.Plead, 0});
-    const std::optional<SlotChoice> choice = FitSlot(demands, c.Tol);
-    if (!choice) return FitRefusal(c);
+    for (const LircdPair& pair : {*r.One, *r.Zero}) {
+        demands.push_back({pair.Pulse, 1});
+        demands.push_back({pair.Space, 1});
+    }
     // plead is the visible half of a first "1" bit, whose space half nobody sees.
     std::string prefix;
     if (r.Plead > 0) {
         if (!c.Near(r.Plead, r.One->Pulse)) return "its plead is not the pulse half of a one";
         prefix = "1";
+        demands.push_back({r.Plead, 1});
     }
-    const std::optional<std::size_t> toggle = ToggleIndex(r);
-    const auto sent = static_cast<std::size_t>(r.PreDataBits + r.Bits + r.PostDataBits);
-    if (toggle && *toggle >= sent) {
-        return "its toggle_bit " + std::to_string(*toggle + 1) + " lies beyond its code of " + std::to_string(sent) +
-               " bits";
-    }
-    if (!toggle || prefix.size() + *toggle != kToggleIndex) {
-        return "a biphase remote needs toggle_bit_mask naming one bit, the third of the code with plead "
-               "(the bit the RC5 kind flips)";
-    }
+    const std::optional<SlotChoice> choice = FitSlot(demands, c.Tol);
+    if (!choice) return FitRefusal(c);
+    if (const auto problem = ToggleProblem(c, prefix.size())) return problem;
     c.Plan.Family = engine::kFamilyBiphase;
     engine::ProtocolDefinition& s = c.Plan.Section;
     s.SendPls = choice->SlotMicros;
     c.Decide(SlotDecision(*choice));
     s.Gproto = 2;
     s.BitG = "0";
-    s.Bit0 = Marks(c.Slots(r.Zero->Pulse)) + Spaces(c.Slots(r.Zero->Space));
-    s.Bit1 = Spaces(c.Slots(r.One->Space)) + Marks(c.Slots(r.One->Pulse));
+    s.Bit0 = "10";
+    s.Bit1 = "01";
     s.Repeat = GapSlots(c, GapMicros(c));
     s.GRepeat = 0;
     if (!prefix.empty()) c.Decide("plead is the first bit of every code: a 1");
@@ -242,20 +271,24 @@ std::vector<std::int32_t> LircdButtonSignal(const LircdRemote& remote, std::uint
     return signal;
 }
 
-PlanResult ConvertLircdRemote(const LircdRemote& remote) {
-    const std::string where = "remote \"" + remote.Name + "\"";
-    if (const auto problem = KindProblem(remote)) return {std::nullopt, where + ": " + *problem};
-    if (const auto problem = ButtonProblem(remote)) return {std::nullopt, where + ": " + *problem};
-    Conversion c{remote, Tolerance{remote.Eps, remote.Aeps}, {}};
-    c.Plan.Source = where;
+PlanResult ConvertLircdRemote(const LircdRemote& given) {
+    const std::string where = "remote \"" + given.Name + "\"";
+    if (const auto problem = KindProblem(given)) return {std::nullopt, where + ": " + *problem};
+    SectionPlan plan;
+    plan.Source = where;
+    plan.Decisions = given.Notes;
+    const LircdRemote remote = UsableButtons(given, plan.LeftOut);
+    if (remote.Codes.empty()) return Checked(std::move(plan), FailedButtons::LeaveOut);
+    Conversion c{remote, Tolerance{remote.Eps, remote.Aeps}, std::move(plan)};
     c.Plan.Section.Name = remote.Name;
     c.Plan.Section.Description = "lircd.conf remote " + remote.Name;
     if (remote.Eps == kLircdDefaultEps && remote.Aeps == kLircdDefaultAeps)
         c.Decide("tolerance eps 30% / aeps 100 us");
-    std::optional<std::string> problem = IsBiphase(remote) ? ConvertBiphase(c) : ConvertSpaceEncoded(c);
+    if (const auto problem = IsBiphase(remote) ? ConvertBiphase(c) : ConvertSpaceEncoded(c))
+        return {std::nullopt, where + ": " + *problem};
     // Codes compared as stored: a biphase code with its toggle set is the same command.
-    if (!problem) problem = RepeatedCommandProblem(c.Plan.Commands);
-    if (problem) return {std::nullopt, where + ": " + *problem};
+    LeaveOutRepeatedNames(c.Plan);
+    NoteSharedCodes(c.Plan);
     const std::string note = MonitorNote(c.Plan.Family, static_cast<std::int32_t>(c.Plan.Commands.front().Bits.size()));
     if (!note.empty()) c.Decide(note);
     return {std::move(c.Plan), {}};

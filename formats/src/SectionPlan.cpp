@@ -58,14 +58,4 @@ std::optional<std::string> CommandNameProblem(const std::string& name) {
     return std::nullopt;
 }
 
-std::optional<std::string> RepeatedCommandProblem(const std::vector<ImportedCommand>& commands) {
-    for (auto later = commands.begin(); later != commands.end(); ++later) {
-        for (auto earlier = commands.begin(); earlier != later; ++earlier) {
-            if (engine::SameText(earlier->Name, later->Name)) return "button \"" + later->Name + "\" is named twice";
-            if (earlier->Bits == later->Bits) return "\"" + later->Name + "\": this command exist as " + earlier->Name;
-        }
-    }
-    return std::nullopt;
-}
-
 }  // namespace zent::formats

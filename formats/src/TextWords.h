@@ -9,6 +9,9 @@
 
 namespace zent::formats {
 
+// The text without the UTF-8 byte order mark some editors put first.
+std::string_view WithoutByteOrderMark(std::string_view text);
+
 // The lines of a text, split at LF; the n-th line (from 1) is at n - 1. A last LF ends the
 // last line rather than starting an empty one.
 std::vector<std::string_view> SplitLines(std::string_view text);

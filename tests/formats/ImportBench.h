@@ -43,6 +43,7 @@ public:
         request.Format = format;
         request.Name = options.Name;
         request.OnClash = rule;
+        request.OnFailedButton = options.OnFailedButton;
         const ImportReport report = RunImport(Mod, {{"text", text}}, request);
         ImportRun run;
         for (const std::string& refusal : report.Refusals) run.Refusals.push_back(refusal.substr(6));  // "text: "

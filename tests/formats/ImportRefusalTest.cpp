@@ -2,6 +2,9 @@
 // as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "ImportBench.h"
 #include "zent/engine/SectionReader.h"
 
@@ -40,23 +43,15 @@ TEST(ImportRefusalTest, EachRefusalSaysWhyAndLeavesTheFileAlone) {
     const Refusal cases[] = {
         {"RC6", Fixture("rc6.conf"), ImportFormat::Lircd, "RC6 remotes cannot be expressed"},
         {"raw codes that do not decode", Fixture("raw-undecodable.conf"), ImportFormat::Lircd,
-         "remote \"OddRemote\": button \"KEY_POWER\": the timing fits no family (UNK"},
+         "remote \"OddRemote\": none of its buttons can be stored: button \"KEY_POWER\": the timing fits no family (UNK"},
         {"truncated", Fixture("truncated.conf"), ImportFormat::Lircd, "the file ends inside remote \"LivingTV\""},
         {"binary", Fixture("binary.conf"), ImportFormat::Lircd, "not a text file"},
         {"past the size limit", RemoteOfButtons(900), ImportFormat::Lircd,
-         "remote \"Huge\": the configuration would pass 32 767 characters"},
+         "remote \"Huge\": the configuration would pass 32 767 characters with this remote: "},
         {"a Pronto code that does not decode", "0000 006D 0003 0000 0100 0100 0100 0100 0100 0100",
          ImportFormat::Pronto, "Pronto code: no usable timing (peaks missing or too far apart)"},
         {"an RC6 Pronto code", "6000 0073 0000 0001 0000 000C", ImportFormat::Pronto,
          "Pronto codes of kind 6000 are not read"},
-        {"two buttons of one code", Replaced(Fixture("nec32.conf"), "0x8877", "0x10EF"), ImportFormat::Lircd,
-         "remote \"LivingTV\": \"KEY_1\": this command exist as KEY_POWER"},
-        {"an RC5 code and the same with its toggle set", Replaced(Fixture("rc5.conf"), "0x1010", "0x180C"),
-         ImportFormat::Lircd, "remote \"PhilipsTV\": \"VOLUP\": this command exist as STANDBY"},
-        {"raw buttons of one signal", RawRemoteWithSecondButton("TUNE_DOWN"), ImportFormat::Lircd,
-         "remote \"RawTuner\": \"TUNE_DOWN\": this command exist as TUNE_UP"},
-        {"raw buttons of one name", RawRemoteWithSecondButton("tune_up"), ImportFormat::Lircd,
-         "remote \"RawTuner\": button \"tune_up\" is named twice"},
     };
     for (const Refusal& c : cases) {
         ImportBench bench;
@@ -70,20 +65,85 @@ TEST(ImportRefusalTest, EachRefusalSaysWhyAndLeavesTheFileAlone) {
     }
 }
 
-// However a plan was made, the configuration never gets one code under two names.
-TEST(ImportRefusalTest, APlanHoldingOneCodeTwiceIsNotWritten) {
+// The limit's refusal says how many of the remote's buttons would have fitted: that many
+// are written, one more is not.
+TEST(ImportRefusalTest, TheLimitSaysHowManyButtonsWouldFit) {
     ImportBench bench;
-    const std::string before = bench.Mod.ConfigText;
+    const ImportRun huge = bench.Import(RemoteOfButtons(900), ImportFormat::Lircd);
+    ASSERT_EQ(huge.Refusals.size(), 1u);
+    const std::string& message = huge.Refusals.front();
+    const std::string lead = "with this remote: ";
+    const std::size_t at = message.find(lead);
+    ASSERT_NE(at, std::string::npos) << message;
+    const int fit = std::stoi(message.substr(at + lead.size()));
+    EXPECT_NE(message.find(std::to_string(fit) + " of its 900 buttons fit; the remote is not written"), std::string::npos)
+        << message;
+    ASSERT_GT(fit, 100);
+    ASSERT_LT(fit, 900);
+    EXPECT_EQ(bench.Import(RemoteOfButtons(fit + 1), ImportFormat::Lircd).Outcomes.size(), 0u);
+    EXPECT_EQ(bench.Import(RemoteOfButtons(fit), ImportFormat::Lircd).Outcomes.size(), 1u);
+}
+
+// Buttons of one code, however the file writes them: each stored under its name, the pair noted.
+TEST(ImportRefusalTest, ButtonsOfOneCodeAreAllStoredAndNoted) {
+    const std::tuple<const char*, std::string, std::string, std::string> cases[] = {
+        {"two buttons of one code", Replaced(Fixture("nec32.conf"), "0x8877", "0x10EF"), "KEY_POWER", "KEY_1"},
+        {"an RC5 code and the same with its toggle set", Replaced(Fixture("rc5.conf"), "0x1010", "0x180C"), "STANDBY",
+         "VOLUP"},
+        {"raw buttons of one signal", RawRemoteWithSecondButton("TUNE_DOWN"), "TUNE_UP", "TUNE_DOWN"},
+    };
+    for (const auto& [why, text, first, second] : cases) {
+        ImportBench bench;
+        const ImportRun run = bench.Import(text, ImportFormat::Lircd);
+        ASSERT_EQ(run.Outcomes.size(), 1u) << why << ": " << (run.Refusals.empty() ? "" : run.Refusals.front());
+        const PlanOutcome& out = run.Outcomes.front();
+        EXPECT_TRUE(out.LeftOut.empty()) << why;
+        bench.Mod.LoadConfig();
+        const std::string code = engine::StoredCodeOf(bench.Mod.ConfigText, out.SectionName, first);
+        EXPECT_FALSE(code.empty()) << why;
+        EXPECT_EQ(engine::StoredCodeOf(bench.Mod.ConfigText, out.SectionName, second), code) << why;
+        EXPECT_EQ(engine::CommandNamedByCode(bench.Mod.ConfigText, code), first) << why;
+        const std::string note = "buttons \"" + first + "\" and \"" + second + "\" send one code";
+        EXPECT_TRUE(std::any_of(out.Decisions.begin(), out.Decisions.end(),
+                                [&](const std::string& d) { return d.find(note) != std::string::npos; }))
+            << why;
+    }
+}
+
+TEST(ImportRefusalTest, ARawButtonNamedLikeAnEarlierOneInAnotherCaseIsLeftOut) {
+    ImportBench bench;
+    const ImportRun run = bench.Import(RawRemoteWithSecondButton("tune_up"), ImportFormat::Lircd);
+    ASSERT_EQ(run.Outcomes.size(), 1u);
+    ASSERT_EQ(run.Outcomes.front().LeftOut.size(), 1u);
+    EXPECT_EQ(run.Outcomes.front().LeftOut.front().Name, "tune_up");
+    EXPECT_NE(run.Outcomes.front().LeftOut.front().Reason.find("named like \"TUNE_UP\" before it"), std::string::npos);
+}
+
+// However a plan was made, a section never gets one name twice, nor a code stored elsewhere.
+TEST(ImportRefusalTest, APlanIsCheckedAgainstItselfAndTheConfiguration) {
+    ImportBench bench;
     SectionPlan plan;
     plan.Source = "made";
     plan.Section = FamilyDefaults(0);
     plan.Section.Name = "Twice";
-    plan.Commands = {{"KEY_A", "0010000011011111"}, {"KEY_B", "0010000011011111"}};
-    const std::vector<PlanOutcome> outcomes = ApplyPlans(bench.Mod, {plan}, ClashRule::Refuse);
+    plan.Commands = {{"KEY_A", "0010000011011111"}, {"key_a", "0010000011011110"}, {"KEY_B", "0010000011011111"}};
+    std::vector<PlanOutcome> outcomes = ApplyPlans(bench.Mod, {plan}, ClashRule::Refuse);
     ASSERT_EQ(outcomes.size(), 1u);
+    ASSERT_TRUE(outcomes.front().Written) << outcomes.front().Refusal;
+    EXPECT_EQ(engine::ListCommands(bench.Mod.ConfigText, "Twice"), (std::vector<std::string>{"KEY_A", "KEY_B"}));
+    ASSERT_EQ(outcomes.front().LeftOut.size(), 1u);
+    EXPECT_EQ(outcomes.front().LeftOut.front().Name, "key_a");
+    // The same codes again under another section: stored already, so nothing is left to write.
+    plan.Section.Name = "Again";
+    const std::string before = bench.Mod.ConfigText;
+    outcomes = ApplyPlans(bench.Mod, {plan}, ClashRule::Refuse);
     EXPECT_FALSE(outcomes.front().Written);
-    EXPECT_EQ(outcomes.front().Refusal, "made: \"KEY_B\": this command exist as KEY_A");
+    EXPECT_EQ(outcomes.front().Refusal, "made: none of its buttons can be stored: button \"key_a\": named like \"KEY_A\" "
+                                        "before it, and the configuration does not tell letter case apart; 2 more left out");
     EXPECT_EQ(bench.Mod.ConfigText, before);
+    outcomes = ApplyPlans(bench.Mod, {plan}, ClashRule::Refuse, FailedButtons::RefuseRemote);
+    EXPECT_EQ(outcomes.front().Refusal, "made: button \"key_a\": named like \"KEY_A\" before it, and the configuration "
+                                        "does not tell letter case apart");
 }
 
 TEST(ImportRefusalTest, TheMessagesOfTheNameChecksAreTheRemoteManagers) {

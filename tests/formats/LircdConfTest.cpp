@@ -54,7 +54,6 @@ TEST(LircdConfTest, FilesThatAreRefusedWhole) {
     const std::pair<std::string, std::string> cases[] = {
         {Fixture("truncated.conf"), "line 16: the file ends inside remote \"LivingTV\" (begun on line 2)"},
         {Fixture("binary.conf"), "not a text file"},
-        {"name x\n", "line 1: expected \"begin remote\", found \"name\""},
         {"begin remote\nbits 16\nend remote\n", "line 3: the remote begun on line 1 has no name"},
         {"begin remote\nname x\nbits sixteen\nend remote\n", "line 3: \"bits\" has no usable value"},
         {"begin remote\nname x\none 560\nend remote\n", "line 3: \"one\" has no usable value"},
@@ -71,6 +70,47 @@ TEST(LircdConfTest, FilesThatAreRefusedWhole) {
         EXPECT_TRUE(parsed.Remotes.empty());
         EXPECT_EQ(parsed.Error, error) << text;
     }
+}
+
+// What lircd passes over, this reader passes over: text outside the blocks, the byte order
+// mark, CR before LF, keys that give zeros for what a remote does not use.
+TEST(LircdConfTest, ReadsWhatLircdReadsAndPassesOverTheRest) {
+    const std::string plain = "begin remote\n name x\n bits 8\n begin codes\n A 0x1\n end codes\nend remote\n";
+    const std::string cases[] = {
+        "A remote of mine\n" + plain + "that was all\n",
+        "end remote\nbits 16\n" + plain,
+        "\xEF\xBB\xBF" + plain,
+        "begin remote\r\n name x\r\n bits 8\r\n begin codes\r\n A 0x1\r\n end codes\r\nend remote\r\n",
+        "begin remote\n name x\n bits 8\n header 0 0\n repeat 0 0\n foot 0 0\n pre 0 0\n post 0 0\n"
+        " three 0 0\n toggle_mask 0\n repeat_bit 0\n toggle_bit 0\n toggle_bit_mask 0\n"
+        " begin codes\n A 0x1\n end codes\nend remote\n",
+    };
+    const LircdRemote expected = ParseLircdConf(plain).Remotes.front();
+    for (const std::string& text : cases) {
+        const LircdParse parsed = ParseLircdConf(text);
+        ASSERT_TRUE(parsed.Ok) << text << ": " << parsed.Error;
+        ASSERT_EQ(parsed.Remotes.size(), 1u) << text;
+        LircdRemote remote = parsed.Remotes.front();
+        remote.Line = expected.Line;
+        EXPECT_EQ(remote, expected) << text;
+    }
+    EXPECT_TRUE(ParseLircdConf("only a title\n").Ok);
+    EXPECT_EQ(ParseLircdConf("begin remote\n name x\n repeat_bit 3\nend remote\n").Remotes.front().ToggleBit, 3);
+    EXPECT_EQ(ParseLircdConf("begin remote\n name x\n foot 0 1\nend remote\n").Remotes.front().UnsupportedKeys,
+              std::vector<std::string>{"foot 0 1"});
+}
+
+TEST(LircdConfTest, ALaterButtonOfANameIsSetAsideAndNoted) {
+    const LircdParse parsed = ParseLircdConf(
+        "begin remote\n name x\n bits 8\n begin codes\n A 0x1\n B 0x2\n A 0x3\n end codes\n"
+        " begin raw_codes\n name B\n 100 200\n name C\n 300\n end raw_codes\nend remote\n");
+    ASSERT_TRUE(parsed.Ok) << parsed.Error;
+    const LircdRemote& r = parsed.Remotes.front();
+    EXPECT_EQ(r.Codes, (std::vector<LircdButton>{{"A", 0x1, {}}, {"B", 0x2, {}}}));
+    EXPECT_EQ(r.RawCodes, (std::vector<LircdRawButton>{{"C", {300}}}));
+    EXPECT_EQ(r.Notes, (std::vector<std::string>{
+                           "button \"A\" on line 7 is defined again: the first, on line 5, is kept, as LIRC looks it up",
+                           "button \"B\" on line 10 is defined again: the first, on line 6, is kept, as LIRC looks it up"}));
 }
 
 TEST(LircdConfTest, WrittenBackItReadsTheSame) {

@@ -2,6 +2,8 @@
 // be expressed.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "ImportBench.h"
 #include "zent/formats/LircdToSection.h"
 #include "zent/formats/SlotFit.h"
@@ -116,13 +118,11 @@ TEST(LircdToSectionTest, WhatCannotBeExpressedIsRefusedWithItsReason) {
         {with("one           560  1690", "one 1200 1690"), "its one and zero differ in both pulse and space"},
         {with("ptrail        560", "ptrail 700\n eps 5\n aeps 10"),
          "no slot length from 100 us makes every duration a whole number of slots within eps 5% / aeps 10 us"},
-        {with("0x8877", "0x8877 0x10EF"), "button \"KEY_1\" sends several codes, which one command cannot"},
-        {with("KEY_1 ", "KEY.1 "), "button \"KEY.1\": Use only a-z, A-Z,'-','_' characters"},
-        {with("KEY_1 ", "KEY_MUTE "), "button \"KEY_MUTE\" is named twice"},
-        {with("0x8877", "0x18877"), "button \"KEY_1\": its code has more than 16 bits"},
         {with("pre_data_bits   16", "pre_data_bits   60"), "its code of 76 bits cannot be read"},
         {rc5With("toggle_bit_mask 0x800", "toggle_bit_mask 0x400"), "needs toggle_bit_mask naming one bit"},
-        {rc5With("toggle_bit_mask 0x800", ""), "needs toggle_bit_mask naming one bit"},
+        {"begin remote\n name NoToggle\n bits 12\n flags RC5\n one 889 889\n zero 889 889\n plead 889\n"
+         " begin codes\n ON 0x1\n end codes\nend remote\n",
+         "needs toggle_bit_mask naming one bit"},
         {rc5With("plead         889", "header 889 889"), "a biphase remote with a header cannot be expressed"},
         {rc5With("plead         889", "plead 2000"), "its plead is not the pulse half of a one"},
         {"begin remote\n name Short\n bits 1\n flags RC5\n one 889 889\n zero 889 889\n toggle_bit 3\n"
@@ -136,12 +136,61 @@ TEST(LircdToSectionTest, WhatCannotBeExpressedIsRefusedWithItsReason) {
     }
 }
 
-TEST(LircdToSectionTest, TheOlderToggleBitFormNamesTheSameBit) {
+// A button one command cannot hold is left out with its reason; the others make the plan.
+TEST(LircdToSectionTest, AButtonACommandCannotHoldIsLeftOut) {
+    const std::string nec = Fixture("nec32.conf");
+    auto with = [&](const std::string& from, const std::string& to) {
+        std::string text = nec;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {with("0x8877", "0x8877 0x10EF"), "KEY_1", "it sends several codes, which one command cannot"},
+        {with("KEY_1 ", "KEY.1 "), "KEY.1", "Use only a-z, A-Z,'-','_' characters"},
+        {with("KEY_1 ", "key_mute "), "key_mute", "named like \"KEY_MUTE\" before it"},
+        {with("0x8877", "0x18877"), "KEY_1", "its code has more than 16 bits"},
+    };
+    for (const auto& [text, button, reason] : cases) {
+        const PlanResult result = ConvertLircdRemote(RemoteOf(text));
+        ASSERT_TRUE(result.Plan.has_value()) << result.Refusal;
+        ASSERT_EQ(result.Plan->LeftOut.size(), 1u) << reason;
+        EXPECT_EQ(result.Plan->LeftOut.front().Name, button);
+        EXPECT_NE(result.Plan->LeftOut.front().Reason.find(reason), std::string::npos) << result.Plan->LeftOut.front().Reason;
+        EXPECT_EQ(result.Plan->Commands.size(), 4u) << reason;
+    }
+    // With none left, the remote is refused, naming the first reason.
+    const PlanResult none = ConvertLircdRemote(RemoteOf(
+        "begin remote\n name Bad\n bits 8\n flags SPACE_ENC\n one 560 1690\n zero 560 560\n"
+        " begin codes\n A.1 0x1\n B.2 0x2\n end codes\nend remote\n"));
+    EXPECT_EQ(none.Refusal, "remote \"Bad\": none of its buttons can be stored: button \"A.1\": Use only a-z, "
+                            "A-Z,'-','_' characters; 1 more left out");
+}
+
+TEST(LircdToSectionTest, TheOlderToggleFormsNameTheSameBitAndAnRc5FrameWithoutOneTogglesItsThird) {
+    const std::string rc5 = Fixture("rc5.conf");
+    for (const char* toggle : {"toggle_bit 2", "repeat_bit 2", "toggle_bit 0", "toggle_bit_mask 0x0"}) {
+        std::string text = rc5;
+        text.replace(text.find("toggle_bit_mask 0x800"), 21, toggle);
+        const PlanResult result = ConvertLircdRemote(RemoteOf(text));
+        ASSERT_TRUE(result.Plan.has_value()) << toggle << ": " << result.Refusal;
+        EXPECT_EQ(result.Plan->Commands.front().Bits, "11000000001100") << toggle;
+        const bool named = std::string(toggle).back() == '2';
+        EXPECT_EQ(Decided(*result.Plan, "no toggle bit named: the third bit toggles"), !named) << toggle;
+    }
+}
+
+// A biphase bit's halves are one slot each, even where a recording measured them unevenly.
+TEST(LircdToSectionTest, UnevenBiphaseHalvesAreOneSlotEach) {
     std::string text = Fixture("rc5.conf");
-    text.replace(text.find("toggle_bit_mask 0x800"), 21, "toggle_bit 2");
+    text.replace(text.find("one           889   889"), 23, "one 828 937");
+    text.replace(text.find("zero          889   889"), 23, "zero 828 937");
+    text.replace(text.find("plead         889"), 17, "plead 819");
     const PlanResult result = ConvertLircdRemote(RemoteOf(text));
     ASSERT_TRUE(result.Plan.has_value()) << result.Refusal;
-    EXPECT_EQ(result.Plan->Commands.front().Bits, "11000000001100");
+    EXPECT_EQ(result.Plan->Section.Bit0, "10");
+    EXPECT_EQ(result.Plan->Section.Bit1, "01");
+    EXPECT_GT(result.Plan->Section.SendPls, 819);
+    EXPECT_LT(result.Plan->Section.SendPls, 937);
 }
 
 TEST(SlotFitTest, TheBestFittingSlotAndItsLimits) {

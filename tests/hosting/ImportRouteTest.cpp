@@ -51,6 +51,26 @@ TEST_F(ImportRoute, APostedRemoteBecomesASectionOfTheFile) {
               std::string::npos);
 }
 
+// A remote with buttons that cannot be stored is written without them, and the answer lists
+// each with its reason, as zent-codes does; strict=1 refuses it whole.
+TEST_F(ImportRoute, APartialImportListsTheButtonsLeftOut) {
+    auto strict = Post("?format=lircd&strict=1", Definition("cases/partial.conf"));
+    ASSERT_TRUE(strict);
+    EXPECT_EQ(strict->status, 422) << strict->body;
+    EXPECT_EQ(json::parse(strict->body)["refused"][0],
+              "posted: remote \"Partial\": button \"VOL.UP\": Use only a-z, A-Z,'-','_' characters");
+    auto answer = Post("?format=lircd", Definition("cases/partial.conf"));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200) << answer->body;
+    const json body = json::parse(answer->body);
+    ASSERT_EQ(body["written"].size(), 1u);
+    const json& leftOut = body["written"][0]["leftOut"];
+    ASSERT_EQ(leftOut.size(), 4u) << answer->body;
+    EXPECT_EQ(leftOut[0], (json{{"button", "VOL.UP"}, {"reason", "Use only a-z, A-Z,'-','_' characters"}}));
+    EXPECT_EQ(leftOut[3]["button"], "key_power");
+    EXPECT_NE(folder.ReadConfig().find("G101010010000,KEY_POWER\r\nG001010010000,KEY_MUTE\r\n"), std::string::npos);
+}
+
 TEST_F(ImportRoute, RefusalsDryRunsAndBadRequestsLeaveTheFileAlone) {
     const std::string before = folder.ReadConfig();
     struct Case {

@@ -29,7 +29,7 @@ constexpr int kExitUsage = 2;
 
 constexpr const char* kUsage =
     "Usage: zent-codes import FILE... --config CFG [--format lircd|pronto|pulse] [--name N]\n"
-    "                  [--dry-run] [--rename|--replace]\n"
+    "                  [--dry-run] [--rename|--replace] [--strict]\n"
     "       zent-codes export --config CFG --format lircd|pronto [--protocol NAME]\n"
     "\n"
     "import  reads each FILE (its format told by the content, or by --format) and writes its\n"
@@ -41,15 +41,21 @@ constexpr const char* kUsage =
     "                  lines 'NAME CODE'\n"
     "          pulse   'pulse N' / 'space N' lines of one key press, with --name\n"
     "        Decoded codes go into the first section of their family's kind, or a new one made\n"
-    "        from that kind's defaults.\n"
+    "        from that kind's defaults. A button that cannot be stored (a name the remote\n"
+    "        manager refuses, a code the decoder reads otherwise, a code stored already) is\n"
+    "        left out and listed with its reason; the remote's other buttons are written. A\n"
+    "        button defined again under its name is set aside (the first counts, as in LIRC);\n"
+    "        buttons of one code are all stored, and a received code finds the first.\n"
     "  --name N    the section name for a single lircd.conf remote, the command name otherwise\n"
     "  --dry-run   print what would be written and every decision; write nothing\n"
     "  --rename    a section or command name in use gets -2, -3, ... added\n"
     "  --replace   a section or command name in use is replaced\n"
+    "  --strict    a remote with a button that cannot be stored is refused whole\n"
     "export  prints the sections of CFG (or only --protocol NAME) as a lircd.conf file, or each\n"
     "        command as a line 'NAME CODE' of learned Pronto hex.\n"
     "\n"
-    "Exit status: 0 done, 1 refused (the reason is printed), 2 bad arguments.\n";
+    "Exit status: 0 done (buttons left out are listed), 1 refused (the reason is printed),\n"
+    "2 bad arguments.\n";
 
 struct Options {
     std::string Command;
@@ -59,6 +65,7 @@ struct Options {
     std::optional<std::string> Name;
     std::optional<std::string> Protocol;
     bool DryRun = false;
+    bool Strict = false;
     ClashRule OnClash = ClashRule::Refuse;
     bool Help = false;
 };
@@ -75,7 +82,8 @@ std::string CheckOptions(const Options& o, bool clashGiven) {
     }
     if (!o.Files.empty()) return "export reads no FILE";
     if (!o.Format || (*o.Format != "lircd" && *o.Format != "pronto")) return "export needs --format lircd or pronto";
-    if (o.Name || o.DryRun || clashGiven) return "--name, --dry-run, --rename and --replace belong to import";
+    if (o.Name || o.DryRun || o.Strict || clashGiven)
+        return "--name, --dry-run, --strict, --rename and --replace belong to import";
     return {};
 }
 
@@ -102,6 +110,8 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& o) {
             if (!value(o.Protocol)) return "--protocol needs a protocol name";
         } else if (arg == "--dry-run") {
             o.DryRun = true;
+        } else if (arg == "--strict") {
+            o.Strict = true;
         } else if (arg == "--rename" || arg == "--replace") {
             if (clashGiven) return "give only one of --rename and --replace";
             clashGiven = true;
@@ -161,8 +171,12 @@ bool Load(Engine& e, const Options& o) {
 }
 
 void PrintWritten(const zent::formats::PlanOutcome& out, bool dryRun) {
-    std::cout << out.Source << (dryRun ? " would go into [" : " goes into [") << out.SectionName << "]\n";
+    std::cout << out.Source << (dryRun ? " would go into [" : " goes into [") << out.SectionName << "]";
+    if (!out.LeftOut.empty()) std::cout << " without " << out.LeftOut.size() << " of its buttons";
+    std::cout << "\n";
     for (const std::string& decision : out.Decisions) std::cout << "  - " << decision << "\n";
+    for (const zent::formats::LeftOutButton& button : out.LeftOut)
+        std::cout << "  left out: button \"" << button.Name << "\": " << button.Reason << "\n";
     if (!dryRun) return;
     std::string text = out.SectionText;
     for (char& c : text)
@@ -189,6 +203,7 @@ int Import(const Options& o) {
     if (o.Format) request.Format = zent::formats::FormatNamed(*o.Format);
     request.Name = o.Name;
     request.OnClash = o.OnClash;
+    request.OnFailedButton = o.Strict ? zent::formats::FailedButtons::RefuseRemote : zent::formats::FailedButtons::LeaveOut;
     request.DryRun = o.DryRun;
     zent::formats::ImportReport report;
     try {

@@ -1,6 +1,7 @@
 // POST /host/import: a remote definition (lircd.conf, Pronto hex, pulse/space text) posted as
 // the body, or as the form field "file", imported into the plug-ins' tovrel.cfg as zent-codes
-// does it. Query: format=lircd|pronto|pulse, name=N, dry-run=1, clash=rename|replace. The
+// does it. Query: format=lircd|pronto|pulse, name=N, dry-run=1, clash=rename|replace,
+// strict=1 (a remote with a button that cannot be stored is refused whole). The
 // host's request guard (size, origin, token) has passed before; the work runs on the UI
 // thread, where the plug-ins write the same file.
 #include <nlohmann/json.hpp>
@@ -32,6 +33,7 @@ std::optional<ImportCall> ReadCall(const Request& request, std::string& why) {
     }
     if (request.has_param("name")) call.Request.Name = Param(request, "name");
     call.Request.DryRun = Param(request, "dry-run") == "1";
+    if (Param(request, "strict") == "1") call.Request.OnFailedButton = formats::FailedButtons::RefuseRemote;
     const std::string clash = Param(request, "clash");
     if (clash == "rename") {
         call.Request.OnClash = formats::ClashRule::Rename;
@@ -42,6 +44,13 @@ std::optional<ImportCall> ReadCall(const Request& request, std::string& why) {
     }
     if (!why.empty()) return std::nullopt;
     return call;
+}
+
+// The buttons a written remote went without, each with its reason, as zent-codes lists them.
+json LeftOut(const formats::PlanOutcome& out) {
+    json buttons = json::array();
+    for (const formats::LeftOutButton& button : out.LeftOut) buttons.push_back({{"button", button.Name}, {"reason", button.Reason}});
+    return buttons;
 }
 
 PageResult Import(const std::filesystem::path& folder, const ImportCall& call) {
@@ -55,7 +64,10 @@ PageResult Import(const std::filesystem::path& folder, const ImportCall& call) {
         const formats::ImportReport report = formats::RunImport(mod, {{"posted", call.Text}}, call.Request);
         json written = json::array();
         for (const formats::PlanOutcome& out : report.Written) {
-            json entry = {{"source", out.Source}, {"section", out.SectionName}, {"decisions", out.Decisions}};
+            json entry = {{"source", out.Source},
+                          {"section", out.SectionName},
+                          {"decisions", out.Decisions},
+                          {"leftOut", LeftOut(out)}};
             if (call.Request.DryRun) entry["text"] = out.SectionText;
             written.push_back(entry);
         }

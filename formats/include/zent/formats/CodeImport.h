@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "zent/engine/ZentMod.h"
+#include "zent/formats/PlanButtons.h"
 #include "zent/formats/SectionPlan.h"
 
 namespace zent::formats {
@@ -20,11 +21,15 @@ struct PlanOutcome {
     std::string SectionName;               // where it went (or would have)
     std::vector<std::string> Decisions;
     std::string SectionText;               // the section as it stands after the plan
+    std::vector<LeftOutButton> LeftOut;    // the source's buttons that were not written
 };
 
 // Tries each plan in turn on mod.ConfigText; a refused plan leaves the text as it was before
-// it. Refusals: a name the remote manager would refuse, a clash under ClashRule::Refuse, a
-// code stored already, the 32 767-character limit.
-std::vector<PlanOutcome> ApplyPlans(engine::ZentMod& mod, const std::vector<SectionPlan>& plans, ClashRule rule);
+// it. Refusals: a name the remote manager would refuse, a clash under ClashRule::Refuse, the
+// 32 767-character limit (saying how many of the remote's buttons would fit). A button whose
+// code is stored already is left out (the whole remote refused under RefuseRemote); a code
+// of the family kind's one command that is stored already refuses it.
+std::vector<PlanOutcome> ApplyPlans(engine::ZentMod& mod, const std::vector<SectionPlan>& plans, ClashRule rule,
+                                    FailedButtons buttons = FailedButtons::LeaveOut);
 
 }  // namespace zent::formats

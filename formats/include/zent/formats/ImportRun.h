@@ -21,12 +21,13 @@ struct ImportRequest {
     std::optional<ImportFormat> Format;  // told by each text's content when not given
     std::optional<std::string> Name;
     ClashRule OnClash = ClashRule::Refuse;
+    FailedButtons OnFailedButton = FailedButtons::LeaveOut;
     bool DryRun = false;
 };
 
 struct ImportReport {
     std::vector<std::string> Refusals;   // "LABEL: reason"
-    std::vector<PlanOutcome> Written;    // with Source "LABEL: ..."
+    std::vector<PlanOutcome> Written;    // with Source "LABEL: ...", and the buttons left out
     bool Saved = false;
 };
 

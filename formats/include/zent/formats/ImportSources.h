@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "zent/formats/PlanButtons.h"
 #include "zent/formats/SectionPlan.h"
 
 namespace zent::formats {
@@ -16,7 +17,7 @@ enum class ImportFormat { Lircd, Pronto, Pulse };
 
 // "lircd", "pronto", "pulse".
 std::optional<ImportFormat> FormatNamed(std::string_view name);
-// Told by the content: "begin remote", then pulse/space lines, then Pronto words.
+// Told by the content: a "begin remote" line anywhere, then pulse/space lines, then Pronto words.
 std::optional<ImportFormat> DetectFormat(std::string_view text);
 
 struct SourcePlans {
@@ -27,6 +28,7 @@ struct SourcePlans {
 struct SourceOptions {
     std::optional<std::string> Name;   // the section (one lircd.conf remote) or command name
     std::int16_t ProcDelay = 10;       // the receiver's sampling, as the configuration sets it
+    FailedButtons OnFailedButton = FailedButtons::LeaveOut;
 };
 
 // configText: the configuration the codes are looked up in while decoding.

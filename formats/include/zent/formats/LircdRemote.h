@@ -54,7 +54,7 @@ struct LircdRemote {
     std::int32_t RepeatGap = 0;
     std::int32_t MinRepeat = 0;
     std::uint64_t ToggleBitMask = 0;
-    std::int32_t ToggleBit = 0;       // the older form: the n-th bit sent, from 1
+    std::int32_t ToggleBit = 0;       // the older form (toggle_bit, repeat_bit): the n-th bit sent, from 1
     std::int32_t Frequency = kLircdDefaultFrequency;
     std::int32_t DutyCycle = 0;       // 0: not given
     // Lines of keys that shape the signal in ways a protocol section cannot (foot, pre, post,
@@ -62,6 +62,8 @@ struct LircdRemote {
     std::vector<std::string> UnsupportedKeys;
     std::vector<LircdButton> Codes;
     std::vector<LircdRawButton> RawCodes;
+    // What the reading set aside, for the person: a button defined again under a name it had.
+    std::vector<std::string> Notes;
 
     bool HasFlag(std::string_view flag) const;
     bool operator==(const LircdRemote&) const = default;
@@ -80,8 +82,11 @@ inline constexpr std::size_t kMostLircdButtons = 1024;
 inline constexpr std::size_t kMostRawDurations = 1024;
 inline constexpr std::int32_t kLongestLircdMicros = 1'000'000;
 
-// Reads every remote of the text. Comments start with '#'. A file that is not text, ends
-// inside a block, or holds a line that cannot be read is refused whole, with the line.
+// Reads every remote of the text as lircd does: comments start with '#', lines outside the
+// "begin remote" ... "end remote" blocks are passed over, a later button of a name already
+// read is set aside (noted), LF or CR LF ends a line, a UTF-8 byte order mark is skipped. A
+// file that is not text, ends inside a block, or holds a line in a block that cannot be read
+// is refused whole, with the line.
 LircdParse ParseLircdConf(std::string_view text);
 
 // The remotes as a definition file that LIRC's tools read; parsing it gives them back.

@@ -9,8 +9,10 @@
 namespace zent::formats {
 
 // The plan, or why the remote cannot be expressed (RC6 and the other kinds, keys the section
-// cannot carry, durations no slot length fits, names the remote manager would refuse). The
-// codes are not yet checked against the decoder: VerifyLircdPlan does that.
+// cannot carry, durations no slot length fits, no button a command can hold). A button whose
+// name the remote manager would refuse, or whose code one command cannot hold, is left out
+// (SectionPlan::LeftOut). The codes are not yet checked against the decoder: VerifyLircdPlan
+// does that.
 PlanResult ConvertLircdRemote(const LircdRemote& remote);
 
 // The signal a button sends, and after it the silence until the next frame could begin.

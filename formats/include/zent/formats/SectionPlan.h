@@ -17,6 +17,13 @@ struct ImportedCommand {
     bool operator==(const ImportedCommand&) const = default;
 };
 
+// A button an import does not store, and why.
+struct LeftOutButton {
+    std::string Name;
+    std::string Reason;
+    bool operator==(const LeftOutButton&) const = default;
+};
+
 struct SectionPlan {
     std::string Source;                   // where it came from, for messages
     engine::ProtocolDefinition Section;   // Name is the section to write
@@ -26,6 +33,7 @@ struct SectionPlan {
     std::int16_t Family = 0;              // the decoder's CodingFamily of the codes
     std::vector<ImportedCommand> Commands;
     std::vector<std::string> Decisions;   // every choice made on the way, for the person
+    std::vector<LeftOutButton> LeftOut;   // buttons of the source that are not among Commands
 };
 
 // A plan, or why there is none.
@@ -43,8 +51,5 @@ engine::ProtocolDefinition FamilyDefaults(std::int16_t family);
 std::optional<std::string> ProtocolNameProblem(const std::string& name, const std::vector<std::string>& taken);
 // Why a name cannot be a command's, or nothing when it can.
 std::optional<std::string> CommandNameProblem(const std::string& name);
-// Why commands cannot be stored together: one has the name (in any case) or the code of one
-// before it, which the decoder would never tell apart. Nothing when they can.
-std::optional<std::string> RepeatedCommandProblem(const std::vector<ImportedCommand>& commands);
 
 }  // namespace zent::formats
