@@ -87,6 +87,7 @@ void Remote(std::string& out, const LircdRemote& remote) {
     Number(out, "repeat_gap", remote.RepeatGap);
     Number(out, "min_repeat", remote.MinRepeat);
     if (remote.ToggleBitMask != 0) Key(out, "toggle_bit_mask", Hex(remote.ToggleBitMask, 0));
+    if (remote.Rc6Mask != 0) Key(out, "rc6_mask", Hex(remote.Rc6Mask, 0));
     Number(out, "toggle_bit", remote.ToggleBit);
     Key(out, "frequency", std::to_string(remote.Frequency));
     Number(out, "duty_cycle", remote.DutyCycle);

@@ -189,6 +189,7 @@ private:
         if (key == "repeat_gap") return Number(words, 1, r.RepeatGap);
         if (key == "min_repeat") return Number(words, 1, r.MinRepeat);
         if (key == "toggle_bit_mask") return Code(words, r.ToggleBitMask);
+        if (key == "rc6_mask") return Code(words, r.Rc6Mask);
         if (key == "toggle_bit" || key == "repeat_bit") return ToggleBit(words);
         if (key == "frequency") return Number(words, 1, r.Frequency);
         if (key == "duty_cycle") return Number(words, 1, r.DutyCycle);

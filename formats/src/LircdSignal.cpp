@@ -32,6 +32,8 @@ void Append(std::vector<std::int32_t>& durations, bool mark, std::int32_t micros
 
 bool IsBiphase(const LircdRemote& remote) { return remote.HasFlag("RC5") || remote.HasFlag("SHIFT_ENC"); }
 
+bool IsRc6(const LircdRemote& remote) { return remote.HasFlag("RC6"); }
+
 std::string SentBits(const LircdRemote& remote, std::uint64_t code) {
     const bool reverse = remote.HasFlag("REVERSE");
     return FieldBits(remote.PreData, remote.PreDataBits, reverse) + FieldBits(code, remote.Bits, reverse) +
@@ -49,6 +51,15 @@ std::string SentMaskBits(const LircdRemote& remote, std::uint64_t mask) {
     return part(low + middle, remote.PreDataBits) + part(low, middle) + part(0, low);
 }
 
+std::string Rc6LongBits(const LircdRemote& remote) {
+    // The trailer: the fifth bit sent (start, three mode bits, trailer).
+    constexpr std::size_t kTrailerIndex = 4;
+    if (remote.Rc6Mask != 0) return SentMaskBits(remote, remote.Rc6Mask);
+    std::string bits(static_cast<std::size_t>(remote.PreDataBits + remote.Bits + remote.PostDataBits), '0');
+    if (bits.size() > kTrailerIndex) bits[kTrailerIndex] = '1';
+    return bits;
+}
+
 std::vector<std::int32_t> LircdFrame(const LircdRemote& remote, std::uint64_t code) {
     std::vector<std::int32_t> durations;
     if (remote.Header) {
@@ -58,15 +69,19 @@ std::vector<std::int32_t> LircdFrame(const LircdRemote& remote, std::uint64_t co
     Append(durations, true, remote.Plead);
     const LircdPair one = remote.One.value_or(LircdPair{});
     const LircdPair zero = remote.Zero.value_or(LircdPair{});
-    const bool biphase = IsBiphase(remote);
-    for (char bit : SentBits(remote, code)) {
-        if (biphase && bit == '1') {
-            Append(durations, false, one.Space);
-            Append(durations, true, one.Pulse);
+    const bool rc6 = IsRc6(remote);
+    const bool biphase = IsBiphase(remote) || rc6;
+    const std::string sent = SentBits(remote, code);
+    const std::string longBits = rc6 ? Rc6LongBits(remote) : std::string(sent.size(), '0');
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        const std::int32_t times = i < longBits.size() && longBits[i] == '1' ? 2 : 1;
+        if (biphase && sent[i] == '1') {
+            Append(durations, false, times * one.Space);
+            Append(durations, true, times * one.Pulse);
         } else {
-            const LircdPair& pair = bit == '1' ? one : zero;
-            Append(durations, true, pair.Pulse);
-            Append(durations, false, pair.Space);
+            const LircdPair& pair = sent[i] == '1' ? one : zero;
+            Append(durations, true, times * pair.Pulse);
+            Append(durations, false, times * pair.Space);
         }
     }
     Append(durations, true, remote.Ptrail);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "zent/engine/DecodeSteps.h"
 #include "zent/engine/DecodeTypes.h"
 #include "zent/formats/LircdSignal.h"
 #include "zent/formats/PlanButtons.h"
@@ -13,7 +14,13 @@ namespace zent::formats {
 namespace {
 
 // Kinds whose bits no slot pattern of a section can carry.
-constexpr std::string_view kForeignKinds[] = {"RC6", "RCMM", "XMP", "GRUNDIG", "BO", "SERIAL"};
+constexpr std::string_view kForeignKinds[] = {"RCMM", "XMP", "GRUNDIG", "BO", "SERIAL"};
+// RC6: the 6 + 2 unit leader, the lengths of its two frames (mode 0 and the media-centre 6A).
+constexpr std::int32_t kRc6LeaderMarkUnits = 6;
+constexpr std::int32_t kRc6LeaderSpaceUnits = 2;
+constexpr std::size_t kRc6Mode0Bits = 21;
+constexpr std::size_t kRc6Mode6Bits = 37;
+constexpr std::int16_t kRc6RepeatsWholeFrames = 2;
 // REPEAT and GREPEAT as gaps must lie above this (the protocol editor's rule), and fit 16 bits.
 constexpr std::int32_t kShortestGapSlots = 17;
 constexpr std::int32_t kLongestGapSlots = 32767;
@@ -122,10 +129,7 @@ std::string SlotDecision(const SlotChoice& choice) {
 }
 
 std::string MonitorNote(std::int16_t family, std::int32_t bits) {
-    const bool monitorReads = (family == engine::kFamilyPulseDistance && bits >= 13) ||
-                              (family == engine::kFamilyPulseWidth && bits == 12) ||
-                              (family == engine::kFamilyBiphase && bits == 14);
-    if (monitorReads) return {};
+    if (engine::MonitorBitCountAccepted(static_cast<std::size_t>(bits), family)) return {};
     return "the receive monitor ignores " + std::to_string(bits) + "-bit " + engine::FamilyName(family) +
            " codes; the recording view finds them";
 }
@@ -260,6 +264,47 @@ std::optional<std::string> ConvertBiphase(Conversion& c) {
     return std::nullopt;
 }
 
+// RC6 in the section of kind 4: LIRC writes its bits in the opposite phase of RC6's own, so
+// each is inverted; the toggles are stored cleared, as the decoder reads them.
+std::optional<std::string> ConvertRc6(Conversion& c) {
+    const LircdRemote& r = c.Remote;
+    const auto sent = static_cast<std::size_t>(r.PreDataBits + r.Bits + r.PostDataBits);
+    if (sent != kRc6Mode0Bits && sent != kRc6Mode6Bits)
+        return "an RC6 remote of " + std::to_string(sent) + " bits (the receive monitor reads 21 and 37)";
+    if (!r.Header) return "an RC6 remote without its header";
+    std::vector<SlotDemand> demands;
+    for (const LircdPair& pair : {*r.One, *r.Zero}) {
+        demands.push_back({pair.Pulse, 1});
+        demands.push_back({pair.Space, 1});
+    }
+    demands.push_back({r.Header->Pulse, kRc6LeaderMarkUnits});
+    demands.push_back({r.Header->Space, kRc6LeaderSpaceUnits});
+    const std::optional<SlotChoice> choice = FitSlot(demands, c.Tol);
+    if (!choice) return FitRefusal(c);
+    c.Plan.Family = engine::kFamilyRc6;
+    engine::ProtocolDefinition& s = c.Plan.Section;
+    s.SendPls = choice->SlotMicros;
+    c.Decide(SlotDecision(*choice));
+    s.Gproto = engine::kFamilyRc6;
+    s.BitG = Marks(kRc6LeaderMarkUnits) + Spaces(kRc6LeaderSpaceUnits);
+    s.Bit0 = "01";
+    s.Bit1 = "10";
+    s.Repeat = GapSlots(c, GapMicros(c));
+    s.GRepeat = kRc6RepeatsWholeFrames;
+    c.Decide("RC6: the bits as LIRC writes them inverted (LIRC's 0 is RC6's 1), the toggles stored as 0");
+    for (const LircdButton& b : r.Codes) {
+        std::string bits = SentBits(r, b.Code);
+        for (char& bit : bits) bit = bit == '1' ? '0' : '1';
+        c.Plan.Commands.push_back({b.Name, engine::Rc6StoredCode(bits)});
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ConvertByKind(Conversion& c) {
+    if (IsRc6(c.Remote)) return ConvertRc6(c);
+    return IsBiphase(c.Remote) ? ConvertBiphase(c) : ConvertSpaceEncoded(c);
+}
+
 }  // namespace
 
 std::vector<std::int32_t> LircdButtonSignal(const LircdRemote& remote, std::uint64_t code) {
@@ -284,7 +329,7 @@ PlanResult ConvertLircdRemote(const LircdRemote& given) {
     c.Plan.Section.Description = "lircd.conf remote " + remote.Name;
     if (remote.Eps == kLircdDefaultEps && remote.Aeps == kLircdDefaultAeps)
         c.Decide("tolerance eps 30% / aeps 100 us");
-    if (const auto problem = IsBiphase(remote) ? ConvertBiphase(c) : ConvertSpaceEncoded(c))
+    if (const auto problem = ConvertByKind(c))
         return {std::nullopt, where + ": " + *problem};
     // Codes compared as stored: a biphase code with its toggle set is the same command.
     LeaveOutRepeatedNames(c.Plan);

@@ -23,6 +23,9 @@ engine::ProtocolDefinition FamilyDefaults(std::int16_t family) {
         case engine::kFamilyPulseWidth:
             def = {"SONY", "Sony-like remote", 1, 550, 40, "1111", "01", "011", 40};
             break;
+        case engine::kFamilyRc6:
+            def = {"RC6", "RC6 remote", engine::kFamilyRc6, 444, 190, "11111100", "01", "10", 2};
+            break;
         case engine::kFamilyBiphase:
             // The protocol editor asks for one carrier-off slot where no lead-in is wanted.
             def = {"RC5", "RC5-like remote", 2, 850, 150, "0", "10", "01", 0};

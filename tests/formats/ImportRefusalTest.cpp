@@ -41,7 +41,7 @@ struct Refusal {
 
 TEST(ImportRefusalTest, EachRefusalSaysWhyAndLeavesTheFileAlone) {
     const Refusal cases[] = {
-        {"RC6", Fixture("rc6.conf"), ImportFormat::Lircd, "RC6 remotes cannot be expressed"},
+        {"RCMM", Fixture("rcmm.conf"), ImportFormat::Lircd, "RCMM remotes cannot be expressed"},
         {"raw codes that do not decode", Fixture("raw-undecodable.conf"), ImportFormat::Lircd,
          "remote \"OddRemote\": none of its buttons can be stored: button \"KEY_POWER\": the timing fits no family (UNK"},
         {"truncated", Fixture("truncated.conf"), ImportFormat::Lircd, "the file ends inside remote \"LivingTV\""},
@@ -185,7 +185,7 @@ TEST(ImportRefusalTest, ARemoteThatCannotBeWrittenLeavesTheOthersOfItsFile) {
     ImportBench bench;
     const ImportRun run = bench.Import(Fixture("two-remotes.conf"), ImportFormat::Lircd);
     ASSERT_EQ(run.Refusals.size(), 1u);
-    EXPECT_EQ(run.Refusals.front(), "remote \"MceRemote\": RC6 remotes cannot be expressed as a protocol section");
+    EXPECT_EQ(run.Refusals.front(), "remote \"MceRemote\": an RC6 remote of 16 bits (the receive monitor reads 21 and 37)");
     const std::vector<std::string> protocols = bench.Mod.ListProtocols();
     EXPECT_EQ(protocols, (std::vector<std::string>{"Tuner", "Template"}));
     bench.Mod.LoadConfig();

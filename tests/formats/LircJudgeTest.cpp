@@ -103,6 +103,28 @@ TEST_P(LircJudgeTest, IrsimsendSignalsAreFoundAsTheImportedCommands) {
     }
 }
 
+// RC6 remotes as LIRC's database has them (mode 0, and the media-centre mceusb): every
+// button irsimsend sends is found by the receive monitor as the imported command.
+TEST_F(NeedsLircSimulator, Rc6RemotesButtonsAreFoundByTheMonitor) {
+    for (const char* file : {"RC2050_01.lircd.conf", "RC11B.lircd.conf"}) {
+        ImportBench bench;
+        const ImportRun run = bench.Import(Fixture(file), ImportFormat::Lircd);
+        ASSERT_TRUE(run.Refusals.empty()) << run.Refusals.front();
+        const LircdParse parsed = ParseLircdConf(Fixture(file));
+        ASSERT_TRUE(parsed.Ok);
+        const std::string config = bench.Folder.ReadConfig();
+        int found = 0;
+        for (const LircdButton& button : parsed.Remotes.front().Codes) {
+            const std::vector<std::int32_t> signal = IrsimsendButton(bench.Folder.Path(), FixturePath(file), button.Name);
+            ASSERT_FALSE(signal.empty()) << button.Name;
+            const std::string command = FoundByMonitor(config, signal);
+            EXPECT_EQ(command, button.Name) << file;
+            found += command == button.Name;
+        }
+        EXPECT_GE(found, 40) << file;
+    }
+}
+
 TEST_P(LircJudgeTest, ZentSendSignalsComeBackFromIrsimreceiveWithTheExportedFile) {
     const JudgeCase& c = GetParam();
     ImportBench bench;

@@ -45,7 +45,8 @@ TEST(LircdConfTest, KeysThatShapeTheSignalOtherwiseAreNoted) {
     const LircdParse parsed = ParseLircdConf(Fixture("rc6.conf") +
                                              "begin remote\nname x\nfoot 100 100\nbegin codes\nA 1 2\nend codes\nend remote\n");
     ASSERT_TRUE(parsed.Ok) << parsed.Error;
-    EXPECT_EQ(parsed.Remotes[0].UnsupportedKeys, std::vector<std::string>{"rc6_mask 0x100000000"});
+    EXPECT_TRUE(parsed.Remotes[0].UnsupportedKeys.empty());
+    EXPECT_EQ(parsed.Remotes[0].Rc6Mask, 0x100000000u);  // read: RC6 remotes are imported
     EXPECT_EQ(parsed.Remotes[1].UnsupportedKeys, std::vector<std::string>{"foot 100 100"});
     EXPECT_EQ(parsed.Remotes[1].Codes.front().Then, std::vector<std::uint64_t>{2});
 }

@@ -58,7 +58,7 @@ TEST(LircdToSectionTest, SonyLikeKeepsItsPatternsAndRepeatsTheWholeFrame) {
     EXPECT_EQ(s.GRepeat, 75);  // with the lead-in
     EXPECT_EQ(plan.Family, 1);
     EXPECT_EQ(plan.Commands.front(), (ImportedCommand{"KEY_POWER", "10101000101101000111"}));
-    EXPECT_TRUE(Decided(plan, "the receive monitor ignores 20-bit SONY codes"));
+    EXPECT_FALSE(Decided(plan, "the receive monitor ignores"));  // it reads SONY's 20 bits
 }
 
 TEST(LircdToSectionTest, Rc5WithItsStartBitAndTheToggleCleared) {
@@ -77,6 +77,32 @@ TEST(LircdToSectionTest, Rc5WithItsStartBitAndTheToggleCleared) {
     LircdRemote toggled = RemoteOf(Fixture("rc5.conf"));
     toggled.Codes.front().Code = 0x180C;
     EXPECT_EQ(ConvertLircdRemote(toggled).Plan->Commands.front().Bits, "11000000001100");
+}
+
+// RC6 as LIRC writes it: the 6 + 2 unit header, one and zero alike, the bits in the opposite
+// phase of RC6's own; stored inverted, with the trailer and (in the 37-bit form) data bit 15
+// cleared, in a section of the RC6 kind.
+TEST(LircdToSectionTest, Rc6OfBothFormsInTheRc6Kind) {
+    const SectionPlan mce = PlanOf("rc6.conf");
+    const engine::ProtocolDefinition& s = mce.Section;
+    EXPECT_EQ(s.Gproto, engine::kFamilyRc6);
+    EXPECT_EQ(s.SendPls, 444);
+    EXPECT_EQ(s.BitG, "11111100");
+    EXPECT_EQ(s.Bit0, "01");
+    EXPECT_EQ(s.Bit1, "10");
+    EXPECT_EQ(s.GRepeat, 2);  // each repetition a whole frame
+    EXPECT_EQ(mce.Family, engine::kFamilyRc6);
+    // pre_data 0x37FF0 (21 bits) inverted: start 1, mode 110, trailer 0, customer 0x800F;
+    // 0x7BF3 inverted is 0x840C, its bit 15 (the toggle) cleared: 0x040C.
+    EXPECT_EQ(mce.Commands.front(),
+              (ImportedCommand{"KEY_POWER", "111001000000000001111" "0000010000001100"}));
+    EXPECT_TRUE(mce.Decisions.empty() || !Decided(mce, "the receive monitor ignores"));
+
+    // Mode 0: 13 bits of pre_data and 8 of data, toggle_bit 5 (the trailer).
+    const SectionPlan mode0 = PlanOf("RC2050_01.lircd.conf");
+    EXPECT_EQ(mode0.Section.Gproto, engine::kFamilyRc6);
+    // pre_data 0xECF inverted: 1 000 1 00110000, the trailer cleared; 0xF3 inverted: 0x0C.
+    EXPECT_EQ(mode0.Commands.front(), (ImportedCommand{"KEY_POWER", "1000000110000" "00001100"}));
 }
 
 TEST(LircdToSectionTest, TheLongerBitIsAOneForTheDecoder) {
@@ -111,7 +137,7 @@ TEST(LircdToSectionTest, WhatCannotBeExpressedIsRefusedWithItsReason) {
         return text;
     };
     const std::pair<std::string, std::string> cases[] = {
-        {Fixture("rc6.conf"), "RC6 remotes cannot be expressed as a protocol section"},
+        {Fixture("rcmm.conf"), "RCMM remotes cannot be expressed as a protocol section"},
         {with("SPACE_ENC", "RCMM"), "RCMM remotes cannot be expressed"},
         {with("ptrail", "foot 100 100\n ptrail"), "it uses foot, which a protocol section cannot express"},
         {with("one           560  1690", "one 560 560"), "its one and zero cannot be told apart"},

@@ -81,7 +81,7 @@ TEST_F(ImportRoute, RefusalsDryRunsAndBadRequestsLeaveTheFileAlone) {
         std::string Part;  // in the answer, where the host's guard does not answer first
     };
     const Case cases[] = {
-        {"RC6", "", Definition("rc6.conf"), 422, "RC6 remotes cannot be expressed"},
+        {"RCMM", "", Definition("rcmm.conf"), 422, "RCMM remotes cannot be expressed"},
         {"dry run", "?dry-run=1", Definition("reverse.conf"), 200, "\"dryRun\":true"},
         {"unknown format", "?format=wav", Definition("reverse.conf"), 400, "must be lircd, pronto or pulse"},
         {"empty body", "", "", 400, "the body holds no definition"},

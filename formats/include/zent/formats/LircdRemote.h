@@ -55,6 +55,7 @@ struct LircdRemote {
     std::int32_t MinRepeat = 0;
     std::uint64_t ToggleBitMask = 0;
     std::int32_t ToggleBit = 0;       // the older form (toggle_bit, repeat_bit): the n-th bit sent, from 1
+    std::uint64_t Rc6Mask = 0;        // RC6: the bits sent twice as long (0: the fifth, the trailer)
     std::int32_t Frequency = kLircdDefaultFrequency;
     std::int32_t DutyCycle = 0;       // 0: not given
     // Lines of keys that shape the signal in ways a protocol section cannot (foot, pre, post,

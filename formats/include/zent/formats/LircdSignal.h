@@ -12,6 +12,11 @@ namespace zent::formats {
 
 // True for the biphase encodings (RC5, SHIFT_ENC).
 bool IsBiphase(const LircdRemote& remote);
+// An RC6 remote: biphase with a header, its bits in the opposite phase of RC6's own ("0" is
+// mark then space), one bit of each frame (rc6_mask) twice as long.
+bool IsRc6(const LircdRemote& remote);
+// The sent bits (0-based) that rc6_mask makes twice as long: the fifth bit when it names none.
+std::string Rc6LongBits(const LircdRemote& remote);
 
 // pre_data, the code and post_data as "0"/"1" in sending order: each field most significant
 // bit first, or least significant first with REVERSE.
