@@ -40,6 +40,9 @@ void Lircd(const std::string& text) {
     for (std::size_t i = 0; i < parsed.Remotes.size(); ++i) {
         zent::formats::LircdRemote expected = parsed.Remotes[i];
         expected.Line = again.Remotes[i].Line;
+        // The reading's notes (a button defined again, set aside) are about the text read,
+        // not the remote: what is written back holds only what was kept.
+        expected.Notes = again.Remotes[i].Notes;
         Require(again.Remotes[i] == expected, "written back, a remote reads differently");
         CheckPlan(zent::formats::ConvertLircdRemote(parsed.Remotes[i]));
     }

@@ -20,7 +20,6 @@ constexpr std::int32_t kRc6LeaderMarkUnits = 6;
 constexpr std::int32_t kRc6LeaderSpaceUnits = 2;
 constexpr std::size_t kRc6Mode0Bits = 21;
 constexpr std::size_t kRc6Mode6Bits = 37;
-constexpr std::int16_t kRc6RepeatsWholeFrames = 2;
 // REPEAT and GREPEAT as gaps must lie above this (the protocol editor's rule), and fit 16 bits.
 constexpr std::int32_t kShortestGapSlots = 17;
 constexpr std::int32_t kLongestGapSlots = 32767;
@@ -290,7 +289,7 @@ std::optional<std::string> ConvertRc6(Conversion& c) {
     s.Bit0 = "01";
     s.Bit1 = "10";
     s.Repeat = GapSlots(c, GapMicros(c));
-    s.GRepeat = kRc6RepeatsWholeFrames;
+    s.GRepeat = s.Repeat;  // above 1: each repetition a whole frame, with its leader
     c.Decide("RC6: the bits as LIRC writes them inverted (LIRC's 0 is RC6's 1), the toggles stored as 0");
     for (const LircdButton& b : r.Codes) {
         std::string bits = SentBits(r, b.Code);

@@ -24,7 +24,7 @@ engine::ProtocolDefinition FamilyDefaults(std::int16_t family) {
             def = {"SONY", "Sony-like remote", 1, 550, 40, "1111", "01", "011", 40};
             break;
         case engine::kFamilyRc6:
-            def = {"RC6", "RC6 remote", engine::kFamilyRc6, 444, 190, "11111100", "01", "10", 2};
+            def = {"RC6", "RC6 remote", engine::kFamilyRc6, 444, 190, "11111100", "01", "10", 190};
             break;
         case engine::kFamilyBiphase:
             // The protocol editor asks for one carrier-off slot where no lead-in is wanted.

@@ -73,7 +73,7 @@ KindDefaults DefaultsOfKind(int kind) {
         case kRc5Kind: return {850, 150, 0, "10", "01", ""};
         // A 6 + 2 unit leader of 444 us, "1" mark then space; each repetition a whole frame,
         // about 107 ms from the start of the one before (mode 0).
-        case kRc6Kind: return {444, 190, 2, "01", "10", "11111100"};
+        case kRc6Kind: return {444, 190, 190, "01", "10", "11111100"};
         default: return {550, 50, 1, "10", "1000", "111111111111111100000000"};
     }
 }

@@ -14,7 +14,7 @@ using testing::TotalMicros;
 // RC6 as the protocol editor's kind defaults write it.
 const std::string kRc6Section =
     "[RC6]\r\n# RC6 mode 0\r\nGPROTO=4\r\nSENDPLS=444\r\nREPEAT=190\r\n"
-    "BITG= 11111100\r\nBIT0= 01\r\nBIT1= 10\r\nGREPEAT=2\r\n\r\n"
+    "BITG= 11111100\r\nBIT0= 01\r\nBIT1= 10\r\nGREPEAT=190\r\n\r\n"
     "G100000000000000001100,Power\r\n"
     "G1110000000000000000000000000011110000,Mce\r\n";
 

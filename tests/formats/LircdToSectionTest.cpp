@@ -90,7 +90,7 @@ TEST(LircdToSectionTest, Rc6OfBothFormsInTheRc6Kind) {
     EXPECT_EQ(s.BitG, "11111100");
     EXPECT_EQ(s.Bit0, "01");
     EXPECT_EQ(s.Bit1, "10");
-    EXPECT_EQ(s.GRepeat, 2);  // each repetition a whole frame
+    EXPECT_EQ(s.GRepeat, s.Repeat);  // each repetition a whole frame, with its leader
     EXPECT_EQ(mce.Family, engine::kFamilyRc6);
     // pre_data 0x37FF0 (21 bits) inverted: start 1, mode 110, trailer 0, customer 0x800F;
     // 0x7BF3 inverted is 0x840C, its bit 15 (the toggle) cleared: 0x040C.
