@@ -12,6 +12,13 @@ constexpr double kRc5CarrierHz = 36000;
 constexpr double kCarrierHz = 38000;
 constexpr std::int16_t kNecKind = 0;
 constexpr std::int16_t kRc5Kind = 2;
+constexpr std::int16_t kRc6Kind = 4;
+// RC6: the 6 + 2 slot leader, the trailer (the fifth bit, twice as long), and the media-centre
+// form's toggle in bit 15 of its data.
+constexpr std::size_t kRc6TrailerIndex = 4;
+constexpr std::size_t kRc6Mode0Bits = 21;
+constexpr std::size_t kRc6Mode6Bits = 37;
+constexpr std::size_t kRc6DataToggleIndex = 21;
 constexpr std::int32_t kRepeatMarkSlots = 16;
 constexpr std::int32_t kRepeatSpaceSlots = 4;
 constexpr std::size_t kLongestCode = 64;
@@ -127,6 +134,33 @@ struct Exporter {
         return true;
     }
 
+    // The RC6 kind's patterns as LIRC writes RC6: a header of 6 and 2 slots, one and zero of a
+    // slot each, the bits in LIRC's phase (the inverse of RC6's own), the trailer in rc6_mask.
+    bool Rc6(const std::vector<Run>& zero, const std::vector<Run>& one, const std::vector<Run>& lead) {
+        if (In.Section.Gproto != kRc6Kind || lead.size() != 2 || !lead[0].Mark || lead[0].Slots != 6 ||
+            lead[1].Slots != 2 || !Shaped(zero, false) || !Shaped(one, true) || zero[0].Slots != 1 ||
+            zero[1].Slots != 1 || one[0].Slots != 1 || one[1].Slots != 1)
+            return false;
+        const std::size_t length = In.Commands.front().second.size();
+        if (length != kRc6Mode0Bits && length != kRc6Mode6Bits) return false;
+        for (const auto& [name, bits] : In.Commands)
+            if (bits[0] != '1') return false;
+        R.Flags = {"RC6"};
+        R.Header = PairOf(lead[0], lead[1]);
+        R.One = R.Zero = PairOf(one[0], one[1]);
+        R.Bits = static_cast<std::int32_t>(length);
+        const auto maskOf = [length](std::size_t index) { return std::uint64_t{1} << (length - 1 - index); };
+        R.Rc6Mask = maskOf(kRc6TrailerIndex);
+        R.ToggleBitMask = maskOf(length == kRc6Mode6Bits ? kRc6DataToggleIndex : kRc6TrailerIndex);
+        for (const auto& [name, bits] : In.Commands) {
+            std::string lirc = bits;
+            for (char& bit : lirc) bit = bit == '1' ? '0' : '1';
+            R.Codes.push_back({name, CodeValue(lirc), {}});
+        }
+        R.Gap = Micros(In.Section.Repeat > 0 ? In.Section.Repeat : In.Section.GRepeat);
+        return true;
+    }
+
     void Repetition() {
         const engine::ProtocolDefinition& s = In.Section;
         if (s.Repeat > 0) {
@@ -151,6 +185,7 @@ struct Exporter {
         const std::size_t length = In.Commands.front().second.size();
         for (const auto& [name, bits] : In.Commands)
             if (bits.size() != length || bits.size() > kLongestCode) return false;
+        if (Rc6(zero, one, lead)) return true;
         const bool shaped = Biphase(zero, one, lead) || MarkFirst(zero, one, lead) || SpaceFirst(zero, one, lead);
         if (!shaped) return false;
         if (R.Flags.empty()) R.Flags = {"SPACE_ENC"};
@@ -203,7 +238,7 @@ std::optional<SectionCommands> ReadSection(engine::ZentMod& mod, const std::stri
 }
 
 double CarrierHz(const engine::ProtocolDefinition& section) {
-    return section.Gproto == kRc5Kind ? kRc5CarrierHz : kCarrierHz;
+    return section.Gproto == kRc5Kind || section.Gproto == kRc6Kind ? kRc5CarrierHz : kCarrierHz;
 }
 
 LircdExport ExportLircdRemote(engine::ZentMod& mod, const SectionCommands& section) {

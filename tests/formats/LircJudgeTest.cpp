@@ -125,6 +125,22 @@ TEST_F(NeedsLircSimulator, Rc6RemotesButtonsAreFoundByTheMonitor) {
     }
 }
 
+// The same RC6 remotes, imported and exported: each command zent-send sends (its toggle
+// flipping from press to press) comes back from irsimreceive as its button.
+TEST_F(NeedsLircSimulator, Rc6CommandsZentSendsComeBackFromIrsimreceive) {
+    for (const char* file : {"RC2050_01.lircd.conf", "RC11B.lircd.conf"}) {
+        ImportBench bench;
+        ASSERT_TRUE(bench.Import(Fixture(file), ImportFormat::Lircd).Refusals.empty());
+        const std::string section = ParseLircdConf(Fixture(file)).Remotes.front().Name;
+        const std::optional<SectionCommands> commands = ReadSection(bench.Mod, section);
+        ASSERT_TRUE(commands.has_value());
+        const LircdExport exported = ExportLircdRemote(bench.Mod, *commands);
+        ASSERT_TRUE(exported.Remote.has_value()) << exported.Refusal;
+        EXPECT_EQ(exported.Remote->Flags, std::vector<std::string>{"RC6"}) << file;
+        ExpectSentCommandsNamed(bench, *commands, FormatLircdConf({*exported.Remote}));
+    }
+}
+
 TEST_P(LircJudgeTest, ZentSendSignalsComeBackFromIrsimreceiveWithTheExportedFile) {
     const JudgeCase& c = GetParam();
     ImportBench bench;
