@@ -12,6 +12,9 @@ namespace {
 
 constexpr std::int32_t kRc5HalfBitMicros = 889;
 constexpr std::int32_t kRc5FramePeriodMicros = 113778;
+constexpr std::int32_t kRc6UnitMicros = 444;
+constexpr std::int32_t kRc6FramePeriodMicros = 106667;
+constexpr std::size_t kRc6TrailerIndex = 4;
 constexpr std::int32_t kNecUnitMicros = 560;
 constexpr std::int32_t kNecFramePeriodMicros = 108000;
 // A repeat part played twice.
@@ -63,6 +66,22 @@ std::vector<std::int32_t> Rc5Frame(std::uint16_t device, std::uint16_t function)
         Append(d, bit, kRc5HalfBitMicros);
     }
     CloseFrame(d, kRc5FramePeriodMicros);
+    return d;
+}
+
+// RC6 mode 0: a 6 + 2 unit leader, start bit 1, mode 000, trailer 0 (twice as long), 8 device
+// and 8 function bits; a "1" is mark then space.
+std::vector<std::int32_t> Rc6Frame(std::uint16_t device, std::uint16_t function) {
+    std::vector<bool> bits = {true, false, false, false, false};
+    for (int i = 7; i >= 0; --i) bits.push_back(((device >> i) & 1U) != 0);
+    for (int i = 7; i >= 0; --i) bits.push_back(((function >> i) & 1U) != 0);
+    std::vector<std::int32_t> d = {6 * kRc6UnitMicros, 2 * kRc6UnitMicros};
+    for (std::size_t i = 0; i < bits.size(); ++i) {
+        const std::int32_t half = (i == kRc6TrailerIndex ? 2 : 1) * kRc6UnitMicros;
+        Append(d, bits[i], half);
+        Append(d, !bits[i], half);
+    }
+    CloseFrame(d, kRc6FramePeriodMicros);
     return d;
 }
 
@@ -198,6 +217,13 @@ std::optional<ProntoSignal> ProntoDurations(const ProntoCode& code, std::string*
             }
             signal.Repeat = Rc5Frame(code.Once[2], code.Once[3]);
             return signal;
+        case kProntoRc6:
+            if (code.Once.size() != 4 || code.Once[2] > 255 || code.Once[3] > 255) {
+                Fail(why, "a 6000 code is 6000 FREQ 0000 0001 DEVICE FUNCTION (device and function 0..255)");
+                return std::nullopt;
+            }
+            signal.Repeat = Rc6Frame(code.Once[2], code.Once[3]);
+            return signal;
         case kProntoNec:
             if (code.Once.size() != 4) {
                 Fail(why, "a 900A code is 900A FREQ 0000 0001 DEVICE FUNCTION");
@@ -214,7 +240,7 @@ std::optional<ProntoSignal> ProntoDurations(const ProntoCode& code, std::string*
     }
     char kind[8];
     std::snprintf(kind, sizeof kind, "%04X", static_cast<unsigned>(code.Kind));
-    Fail(why, std::string("Pronto codes of kind ") + kind + " are not read (only 0000, 0100, 5000 and 900A)");
+    Fail(why, std::string("Pronto codes of kind ") + kind + " are not read (only 0000, 0100, 5000, 6000 and 900A)");
     return std::nullopt;
 }
 

@@ -86,7 +86,7 @@ struct Decodes {
     std::string Bits;
 };
 
-TEST(ProntoTest, CodesOfTheThreeFamiliesDecodeToTheirCodes) {
+TEST(ProntoTest, CodesOfEveryFamilyDecodeToTheirCodes) {
     const Decodes cases[] = {
         {"learned NEC-like", LearnedCode("NecPower"), 0, "00100000110111110001000011101111"},
         {"learned SONY-like", LearnedCode("SonyPower"), 1, "101010010000"},
@@ -95,6 +95,9 @@ TEST(ProntoTest, CodesOfTheThreeFamiliesDecodeToTheirCodes) {
          "00100000110111110001000011101111"},
         {"short RC5, device 0, function 12", "5000 0073 0000 0001 0000 000C", 2, "11000000001100"},
         {"short RC5, device 5, function 16", "5000 0073 0000 0001 0005 0010", 2, "11000101010000"},
+        // RC6 mode 0, device 4 (DVD), function 12 (power): the code the Philips DVD-724's
+        // lircd.conf gives its KEY_POWER.
+        {"short RC6, device 4, function 12", "6000 0073 0000 0001 0004 000C", 4, "100000000010000001100"},
         {"one code after a comment line", "# standby\n5000 0073 0000 0001 0000 000C\n", 2, "11000000001100"},
         {"one code after comment lines, over two lines", "# standby\n\n# RC5\n5000 0073 0000\n0001 0000 000C\n", 2,
          "11000000001100"},

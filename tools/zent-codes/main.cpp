@@ -36,7 +36,7 @@ constexpr const char* kUsage =
     "        remotes and codes into the configuration file CFG:\n"
     "          lircd   every remote of a lircd.conf file becomes a protocol section of its own,\n"
     "                  one command per button, with the code the decoder reads from its signal\n"
-    "          pronto  a learned (0000) code, or a 5000 (RC5) or 900A (NEC) code, decoded as the\n"
+    "          pronto  a learned (0000) code, or a 5000 (RC5), 6000 (RC6) or 900A (NEC) code, decoded as the\n"
     "                  remote manager's Record button does; one code with --name, or a list of\n"
     "                  lines 'NAME CODE'\n"
     "          pulse   'pulse N' / 'space N' lines of one key press, with --name\n"

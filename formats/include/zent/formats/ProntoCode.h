@@ -1,5 +1,5 @@
 // Pronto hex: words of four hexadecimal digits. The learned form (0000, or 0100 without a
-// carrier) carries its bursts; the short forms 5000 (RC5) and 900A (NEC-like) carry a device
+// carrier) carries its bursts; the short forms 5000 (RC5), 6000 (RC6 mode 0) and 900A (NEC-like) carry a device
 // and a function from which the signal is made.
 #pragma once
 
@@ -14,6 +14,7 @@ namespace zent::formats {
 inline constexpr std::uint16_t kProntoLearned = 0x0000;
 inline constexpr std::uint16_t kProntoLearnedUnmodulated = 0x0100;
 inline constexpr std::uint16_t kProntoRc5 = 0x5000;
+inline constexpr std::uint16_t kProntoRc6 = 0x6000;  // RC6 mode 0
 inline constexpr std::uint16_t kProntoNec = 0x900A;
 // One carrier-period unit of the frequency word, in microseconds.
 inline constexpr double kProntoClockMicros = 0.241246;
