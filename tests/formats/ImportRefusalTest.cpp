@@ -50,8 +50,8 @@ TEST(ImportRefusalTest, EachRefusalSaysWhyAndLeavesTheFileAlone) {
          "remote \"Huge\": the configuration would pass 32 767 characters with this remote: "},
         {"a Pronto code that does not decode", "0000 006D 0003 0000 0100 0100 0100 0100 0100 0100",
          ImportFormat::Pronto, "Pronto code: no usable timing (peaks missing or too far apart)"},
-        {"an RC6 Pronto code", "6000 0073 0000 0001 0000 000C", ImportFormat::Pronto,
-         "Pronto codes of kind 6000 are not read"},
+        {"an RC6 mode 6A Pronto code", "6001 0073 0000 0002 800F 0000 000C", ImportFormat::Pronto,
+         "Pronto codes of kind 6001 are not read"},
     };
     for (const Refusal& c : cases) {
         ImportBench bench;
