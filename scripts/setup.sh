@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libsqlite3-dev sqlite3
-          libcpp-httplib-dev libmicrohttpd-dev nlohmann-json3-dev libgtest-dev libgmock-dev googletest
+          libcpp-httplib-dev libmicrohttpd-dev nlohmann-json3-dev zlib1g-dev libgtest-dev libgmock-dev googletest
           libbenchmark-dev fonts-dejavu-core python3
           # the fuzz preset: clang with libFuzzer and the sanitizer runtimes
           clang libclang-rt-14-dev

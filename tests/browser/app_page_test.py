@@ -342,7 +342,16 @@ def part_remote(browser, wait, host, artefacts):
     if status == 404:
         raise Skip("this host has no GET /host/commands")
     browser.get(base + "/app")
+    wait.until(lambda b: b.find_element(By.CSS_SELECTOR, '#remote button[aria-label="VolUp, NEC"]'))
+    script_sizes = ("return performance.getEntriesByType('resource').filter(e => e.name.endsWith('/app/app.js'))"
+                    ".map(e => [e.transferSize, e.encodedBodySize, e.decodedBodySize])")
+    first = browser.execute_script(script_sizes)
+    assert first and first[0][1] < first[0][2], ("app.js not compressed", first)
+    # Loaded again, the browser's copy is revalidated: a 304, no body on the wire.
+    browser.get(base + "/app")
     key = wait.until(lambda b: b.find_element(By.CSS_SELECTOR, '#remote button[aria-label="VolUp, NEC"]'))
+    again = browser.execute_script(script_sizes)
+    assert again and again[0][0] < first[0][1], ("app.js sent again in full", first, again)
     # The Zonbo interface is on: the zone chooser is there.
     wait.until(lambda b: b.find_element(By.ID, "zone").is_displayed())
     Select(browser.find_element(By.ID, "zone")).select_by_value("3")
