@@ -8,6 +8,9 @@
 #include "zent/engine/DecodeSteps.h"
 #include "zent/engine/DecodeTypes.h"
 #include "zent/engine/ZentMod.h"
+#include "LearnTexts.h"
+#include "zent/engine/NameRules.h"
+#include "zent/engine/SectionReader.h"
 #include "zent/manager/CommandStore.h"
 #include "zent/manager/RecordingJudge.h"
 #include "zent/ui/Timer.h"
@@ -123,6 +126,7 @@ bool KeyLearning::CaptureWhenReceiving() {
     if (judged.Outcome != manager::CaptureOutcome::Decoded) return false;
     m_engine.Recording.Buffer = judged.Buffer;
     m_state.Key = KeyOf(judged, m_engine);
+    m_keyStored = false;
     m_state.Message = m_state.Key.Verdict;
     return true;
 }
@@ -137,6 +141,18 @@ void KeyLearning::Finish(host::LearnPhase phase) {
     }
 }
 
+// The manager's rules for storing, in the page's words where the manager's would name its
+// Record button: a protocol that takes no commands, a key not learnt, stored already or not
+// checked, a code stored under another name.
+std::string KeyLearning::StoreProblem(const std::string& protocol, std::string code) const {
+    if (std::string refusal = manager::ReservedProtocolRefusal(protocol); !refusal.empty()) return refusal;
+    if (m_state.Key.Code.empty()) return kLearnFirst;
+    if (m_keyStored) return kLearnedKeyStored;
+    if (!m_engine.ValidationState.Validated) return kPressKeyAgain;
+    if (const auto existing = engine::CommandNamedByCode(m_engine.ConfigText, code)) return CodeStoredAs(*existing);
+    return manager::StoreRefusal(m_engine, protocol, code);
+}
+
 host::LearnStoreResult KeyLearning::StoreLearned(const std::string& protocol, const std::string& name) {
     if (Listening()) return {false, "Wait for the key press, or cancel the learn first."};
     try {
@@ -145,17 +161,18 @@ host::LearnStoreResult KeyLearning::StoreLearned(const std::string& protocol, co
         if (!HasProtocol(m_engine, protocol) && manager::ReservedProtocolRefusal(protocol).empty())
             return {false, "There is no protocol named " + protocol + "."};
         const std::string code = m_state.Key.Code;
-        if (std::string refusal = manager::StoreRefusal(m_engine, protocol, code); !refusal.empty())
-            return {false, refusal};
+        if (std::string refusal = StoreProblem(protocol, code); !refusal.empty()) return {false, refusal};
         std::string trimmed = name;
         engine::TrimText(trimmed);
         if (trimmed.empty()) return {false, "Enter the name for the new command."};
+        if (std::string checked = trimmed; !engine::IsValidName(checked)) return {false, kLearnNameRule};
         if (std::string refusal = manager::NameRefusal(m_engine, protocol, trimmed); !refusal.empty())
             return {false, refusal};
         const manager::StoreResult stored = manager::StoreCommand(m_engine, protocol, code, trimmed);
         if (!stored.Stored) return {false, stored.Message};
         manager::RemovePlaceholder(m_engine, trimmed);
         m_state.Key.Validated = false;
+        m_keyStored = true;
         return {true, "Stored as " + protocol + "&" + trimmed + "."};
     } catch (const std::exception& e) {
         return {false, e.what()};

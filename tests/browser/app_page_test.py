@@ -4,7 +4,7 @@ running zent-host on the simulated interface. One part of the page per run:
 
   learn     learn a key pressed on the virtual remote, see its waveform, family, code and
             verdict, store it, map it to an input event, press it again and see the event;
-            a name clash and a bad name refused with the manager's messages; a learn that
+            a name clash, a bad name and a second store refused in the page's words; a learn that
             times out and one that is cancelled leave monitoring on
   remote    a tap sends once (seen in /sim/sent), a held key repeats until released, a
             failed send shows on the status line           (needs GET /host/commands)
@@ -240,10 +240,10 @@ def part_learn(browser, wait, host, artefacts):
     assert len(points.split()) > 2 * 2 * 12, "the waveform shows every edge of the press"
     shoot_both(browser, artefacts, "learn-captured")
 
-    # The manager's checks, with its messages.
+    # The manager's checks, in the page's own words.
     Select(browser.find_element(By.ID, "store-protocol")).select_by_visible_text("SONY")
     for name, message in (("Power", "This command name is in use for the current protocol."),
-                          ("two words", "Use only a-z, A-Z,'-','_' characters")):
+                          ("two words", "A name holds letters, digits, '-' and '_' only, no spaces.")):
         field = browser.find_element(By.ID, "store-name")
         field.clear()
         field.send_keys(name)
@@ -256,7 +256,16 @@ def part_learn(browser, wait, host, artefacts):
     browser.find_element(By.CSS_SELECTOR, "#store-form button[type=submit]").click()
     wait.until(lambda b: text_of(b, "store-message") == "Stored as SONY&Input1.")
     with open(os.path.join(host.folder, "tovrel.cfg"), "rb") as config:
-        assert b"G" + NEW_KEY.encode() + b",Input1\r\n" in config.read()
+        stored = config.read()
+    assert b"G" + NEW_KEY.encode() + b",Input1\r\n" in stored
+    # Stored once: a second Store asks for the next key and writes nothing.
+    field = browser.find_element(By.ID, "store-name")
+    field.clear()
+    field.send_keys("Input2")
+    browser.find_element(By.CSS_SELECTOR, "#store-form button[type=submit]").click()
+    wait.until(lambda b: text_of(b, "store-message") == "This key is stored now. Learn the next key to store another.")
+    with open(os.path.join(host.folder, "tovrel.cfg"), "rb") as config:
+        assert config.read() == stored
     if request(base, "/host/commands")[0] != 404:
         # Sendable at once: its key is on the remote.
         tab(browser, "remote")

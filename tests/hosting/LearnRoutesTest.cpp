@@ -82,7 +82,7 @@ TEST_F(LearnRoutes, APressIsLearntStoredAndItsRefusalsCarryTheManagersMessages) 
     const json sent = Post("/host/send", "protocol=SONY&command=Input1", 200);
     EXPECT_TRUE(sent["sent"].get<bool>()) << sent.dump();
     EXPECT_EQ(Post("/host/learn/store", "protocol=NEC&name=Again", 409)["message"],
-              "The command is not yet validated. Pres again Record button to validate");
+              "This key is stored now. Learn the next key to store another.");
 }
 
 TEST_F(LearnRoutes, ACancelEndsTheLearnAndMonitoringGoesOn) {

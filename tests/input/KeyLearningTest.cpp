@@ -92,7 +92,7 @@ TEST_F(KeyLearningTest, ANewCodeSentOnceNeedsASecondPressAlikeAndIsThenStoredAnd
     EXPECT_EQ(first.Key.Verdict, "Not yet validated: press the key again.");
     EXPECT_NE(first.Key.Samples.find('1'), std::string::npos);
     EXPECT_EQ(learn->StoreLearned("SONY", "Mute").Message,
-              "The command is not yet validated. Pres again Record button to validate");
+              "Press the key once more so its code can be checked, then store it.");
 
     const host::LearnState second = LearnOneFrame(kSonyNew);
     ASSERT_EQ(second.Phase, LearnPhase::Captured);
@@ -101,8 +101,10 @@ TEST_F(KeyLearningTest, ANewCodeSentOnceNeedsASecondPressAlikeAndIsThenStoredAnd
     const host::LearnStoreResult stored = learn->StoreLearned("SONY", " Mute ");
     EXPECT_TRUE(stored.Stored) << stored.Message;
     EXPECT_NE(bench.Folder.ReadConfig().find(std::string("G") + kSonyNew + ",Mute\r\n"), std::string::npos);
-    // Stored once: a second store of the same code is refused as the manager refuses it.
-    EXPECT_FALSE(learn->StoreLearned("SONY", "Other").Stored);
+    // Stored once: a second store of the same key asks for the next key.
+    const host::LearnStoreResult twice = learn->StoreLearned("SONY", "Other");
+    EXPECT_FALSE(twice.Stored);
+    EXPECT_EQ(twice.Message, "This key is stored now. Learn the next key to store another.");
 
     const host::LearnState again = LearnPress(kSonyNew);
     EXPECT_TRUE(again.Key.Known);
@@ -117,7 +119,7 @@ struct StoreCase {
 
 class LearnStoreRefusal : public KeyLearningTest, public ::testing::WithParamInterface<StoreCase> {};
 
-TEST_P(LearnStoreRefusal, GivesTheManagersMessageAndLeavesTheFile) {
+TEST_P(LearnStoreRefusal, GivesItsReasonAndLeavesTheFile) {
     ASSERT_TRUE(LearnPress(kSonyNew).Key.Validated);
     const std::string before = bench.Folder.ReadConfig();
     const host::LearnStoreResult result = learn->StoreLearned(GetParam().protocol, GetParam().name);
@@ -130,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LearnStoreRefusal,
     ::testing::Values(StoreCase{"SONY", "Power", "This command name is in use for the current protocol."},
                       StoreCase{"SONY", "power", "This command name is in use for the current protocol."},
-                      StoreCase{"SONY", "Two words", "Use only a-z, A-Z,'-','_' characters"},
-                      StoreCase{"SONY", "dot.ted", "Use only a-z, A-Z,'-','_' characters"},
+                      StoreCase{"SONY", "Two words", "A name holds letters, digits, '-' and '_' only, no spaces."},
+                      StoreCase{"SONY", "dot.ted", "A name holds letters, digits, '-' and '_' only, no spaces."},
                       StoreCase{"SONY", "  ", "Enter the name for the new command."},
                       StoreCase{"Template", "Mute", "This protocol is read-only."},
                       StoreCase{"Recorded", "Mute", "This is a virtual read-only protocol!"},
@@ -141,9 +143,17 @@ TEST_F(KeyLearningTest, AKnownCodeIsRefusedWithTheNameItIsStoredUnder) {
     // Two equal sequences of a stored code leave the validation as it was.
     ASSERT_TRUE(LearnPress(kSonyPower).Key.Known);
     EXPECT_EQ(learn->StoreLearned("NEC", "Again").Message,
-              "The command is not yet validated. Pres again Record button to validate");
+              "Press the key once more so its code can be checked, then store it.");
     ASSERT_TRUE(LearnOneFrame(kSonyPower).Key.Known);
-    EXPECT_EQ(learn->StoreLearned("NEC", "Again").Message, "This command exist as Power");
+    EXPECT_EQ(learn->StoreLearned("NEC", "Again").Message, "This code is stored already, as Power.");
+}
+
+TEST_F(KeyLearningTest, AStoreBeforeAnyLearnAsksForAKey) {
+    const std::string before = bench.Folder.ReadConfig();
+    const host::LearnStoreResult result = learn->StoreLearned("SONY", "Mute");
+    EXPECT_FALSE(result.Stored);
+    EXPECT_EQ(result.Message, "Learn a key first: start learning, then press the key on the remote.");
+    EXPECT_EQ(bench.Folder.ReadConfig(), before);
 }
 
 TEST_F(KeyLearningTest, ATimeOutAndACancelBothLeaveTheMonitorAsItWas) {

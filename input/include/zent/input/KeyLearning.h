@@ -33,6 +33,7 @@ public:
     bool Listening() const { return m_state.Phase == host::LearnPhase::Listening; }
 
 private:
+    std::string StoreProblem(const std::string& protocol, std::string code) const;
     host::LearnState Shown() const;
     void Tick();
     bool CaptureWhenReceiving();
@@ -46,6 +47,7 @@ private:
     Now m_now;
     std::chrono::steady_clock::time_point m_deadline{};
     host::LearnState m_state;
+    bool m_keyStored = false;  // the key on show was stored: the next store needs a new learn
 };
 
 }  // namespace zent::input
