@@ -221,6 +221,15 @@ def learn_one(browser, wait, base, bits):
     wait.until(lambda b: b.find_element(By.ID, "learn-start").is_enabled())
 
 
+def store_as(browser, wait, name, message):
+    """Types the name into the store form, stores, and waits for the form's message."""
+    field = browser.find_element(By.ID, "store-name")
+    field.clear()
+    field.send_keys(name)
+    browser.find_element(By.CSS_SELECTOR, "#store-form button[type=submit]").click()
+    wait.until(lambda b: text_of(b, "store-message") == message)
+
+
 def part_learn(browser, wait, host, artefacts):
     base = host.base
     browser.get(base + "/app")
@@ -244,26 +253,14 @@ def part_learn(browser, wait, host, artefacts):
     Select(browser.find_element(By.ID, "store-protocol")).select_by_visible_text("SONY")
     for name, message in (("Power", "This command name is in use for the current protocol."),
                           ("two words", "A name holds letters, digits, '-' and '_' only, no spaces.")):
-        field = browser.find_element(By.ID, "store-name")
-        field.clear()
-        field.send_keys(name)
-        browser.find_element(By.CSS_SELECTOR, "#store-form button[type=submit]").click()
-        wait.until(lambda b: text_of(b, "store-message") == message)
+        store_as(browser, wait, name, message)
         assert "failed" in status_line(browser)[1], status_line(browser)
-    field = browser.find_element(By.ID, "store-name")
-    field.clear()
-    field.send_keys("Input1")
-    browser.find_element(By.CSS_SELECTOR, "#store-form button[type=submit]").click()
-    wait.until(lambda b: text_of(b, "store-message") == "Stored as SONY&Input1.")
+    store_as(browser, wait, "Input1", "Stored as SONY&Input1.")
     with open(os.path.join(host.folder, "tovrel.cfg"), "rb") as config:
         stored = config.read()
     assert b"G" + NEW_KEY.encode() + b",Input1\r\n" in stored
     # Stored once: a second Store asks for the next key and writes nothing.
-    field = browser.find_element(By.ID, "store-name")
-    field.clear()
-    field.send_keys("Input2")
-    browser.find_element(By.CSS_SELECTOR, "#store-form button[type=submit]").click()
-    wait.until(lambda b: text_of(b, "store-message") == "This key is stored now. Learn the next key to store another.")
+    store_as(browser, wait, "Input2", "This key is stored now. Learn the next key to store another.")
     with open(os.path.join(host.folder, "tovrel.cfg"), "rb") as config:
         assert config.read() == stored
     if request(base, "/host/commands")[0] != 404:

@@ -17,16 +17,18 @@ std::optional<std::int16_t> FieldAt(const std::string& bits, std::size_t fromEnd
 
 }  // namespace
 
-void ZentMod::TakeRc6State(const Rc6Frame& frame) {
+std::vector<Rc6Frame> ZentMod::TakeRc6Frames(const std::string& samples) {
+    std::vector<Rc6Frame> frames = FindRc6Frames(samples, 2);
+    if (frames.empty()) return frames;
     GenericKind = kFamilyRc6;
-    UnitLength = frame.UnitLength;
-    Units = {frame.UnitLength, 0, 0, 0};
+    UnitLength = frames.front().UnitLength;
+    Units = {UnitLength, 0, 0, 0};
+    return frames;
 }
 
 std::optional<MonitorDecode> ZentMod::DecodeRc6Capture(const std::string& samples) {
-    const std::vector<Rc6Frame> frames = FindRc6Frames(samples, 2);
+    const std::vector<Rc6Frame> frames = TakeRc6Frames(samples);
     if (frames.empty()) return std::nullopt;
-    TakeRc6State(frames.front());
     MonitorDecode result;
     result.CodingFamily = kFamilyRc6;
     result.Code = Rc6StoredCode(frames.front().Bits);
@@ -37,9 +39,8 @@ std::optional<MonitorDecode> ZentMod::DecodeRc6Capture(const std::string& sample
 }
 
 std::optional<DecodedCommand> ZentMod::DecodeRc6Recording(const std::string& samples) {
-    const std::vector<Rc6Frame> frames = FindRc6Frames(samples, 2);
+    const std::vector<Rc6Frame> frames = TakeRc6Frames(samples);
     if (frames.empty()) return std::nullopt;
-    TakeRc6State(frames.front());
     DecodedCommand result;
     result.CodingFamily = kFamilyRc6;
     result.UnitLength = UnitLength;

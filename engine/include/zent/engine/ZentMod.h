@@ -219,7 +219,8 @@ public:
     // described families are then tried); a reading sets the decoder state to RC6.
     std::optional<MonitorDecode> DecodeRc6Capture(const std::string& samples);
     std::optional<DecodedCommand> DecodeRc6Recording(const std::string& samples);
-    void TakeRc6State(const Rc6Frame& frame);
+    // The first two RC6 frames of the samples; when there is one, the decoder state is RC6's.
+    std::vector<Rc6Frame> TakeRc6Frames(const std::string& samples);
     // The recording pipeline on a trimmed recording, ending with LookupCode.
     DecodedCommand DecodeRecordedCommand(const std::string& recording);
 
