@@ -1,5 +1,7 @@
 #include "zent/formats/LircdSignal.h"
 
+#include "zent/engine/Rc6Layout.h"
+
 namespace zent::formats {
 namespace {
 
@@ -52,11 +54,14 @@ std::string SentMaskBits(const LircdRemote& remote, std::uint64_t mask) {
 }
 
 std::string Rc6LongBits(const LircdRemote& remote) {
-    // The trailer: the fifth bit sent (start, three mode bits, trailer).
-    constexpr std::size_t kTrailerIndex = 4;
     if (remote.Rc6Mask != 0) return SentMaskBits(remote, remote.Rc6Mask);
     std::string bits(static_cast<std::size_t>(remote.PreDataBits + remote.Bits + remote.PostDataBits), '0');
-    if (bits.size() > kTrailerIndex) bits[kTrailerIndex] = '1';
+    if (bits.size() > engine::kRc6TrailerIndex) bits[engine::kRc6TrailerIndex] = '1';
+    return bits;
+}
+
+std::string Rc6PhaseFlipped(std::string bits) {
+    for (char& bit : bits) bit = bit == '1' ? '0' : '1';
     return bits;
 }
 

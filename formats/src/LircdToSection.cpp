@@ -6,6 +6,7 @@
 
 #include "zent/engine/DecodeSteps.h"
 #include "zent/engine/DecodeTypes.h"
+#include "zent/engine/Rc6Layout.h"
 #include "zent/formats/LircdSignal.h"
 #include "zent/formats/PlanButtons.h"
 #include "zent/formats/SlotFit.h"
@@ -15,11 +16,6 @@ namespace {
 
 // Kinds whose bits no slot pattern of a section can carry.
 constexpr std::string_view kForeignKinds[] = {"RCMM", "XMP", "GRUNDIG", "BO", "SERIAL"};
-// RC6: the 6 + 2 unit leader, the lengths of its two frames (mode 0 and the media-centre 6A).
-constexpr std::int32_t kRc6LeaderMarkUnits = 6;
-constexpr std::int32_t kRc6LeaderSpaceUnits = 2;
-constexpr std::size_t kRc6Mode0Bits = 21;
-constexpr std::size_t kRc6Mode6Bits = 37;
 // REPEAT and GREPEAT as gaps must lie above this (the protocol editor's rule), and fit 16 bits.
 constexpr std::int32_t kShortestGapSlots = 17;
 constexpr std::int32_t kLongestGapSlots = 32767;
@@ -268,7 +264,7 @@ std::optional<std::string> ConvertBiphase(Conversion& c) {
 std::optional<std::string> ConvertRc6(Conversion& c) {
     const LircdRemote& r = c.Remote;
     const auto sent = static_cast<std::size_t>(r.PreDataBits + r.Bits + r.PostDataBits);
-    if (sent != kRc6Mode0Bits && sent != kRc6Mode6Bits)
+    if (!engine::IsRc6Length(sent))
         return "an RC6 remote of " + std::to_string(sent) + " bits (the receive monitor reads 21 and 37)";
     if (!r.Header) return "an RC6 remote without its header";
     std::vector<SlotDemand> demands;
@@ -276,8 +272,8 @@ std::optional<std::string> ConvertRc6(Conversion& c) {
         demands.push_back({pair.Pulse, 1});
         demands.push_back({pair.Space, 1});
     }
-    demands.push_back({r.Header->Pulse, kRc6LeaderMarkUnits});
-    demands.push_back({r.Header->Space, kRc6LeaderSpaceUnits});
+    demands.push_back({r.Header->Pulse, engine::kRc6LeaderMarkUnits});
+    demands.push_back({r.Header->Space, engine::kRc6LeaderSpaceUnits});
     const std::optional<SlotChoice> choice = FitSlot(demands, c.Tol);
     if (!choice) return FitRefusal(c);
     c.Plan.Family = engine::kFamilyRc6;
@@ -285,16 +281,14 @@ std::optional<std::string> ConvertRc6(Conversion& c) {
     s.SendPls = choice->SlotMicros;
     c.Decide(SlotDecision(*choice));
     s.Gproto = engine::kFamilyRc6;
-    s.BitG = Marks(kRc6LeaderMarkUnits) + Spaces(kRc6LeaderSpaceUnits);
+    s.BitG = Marks(engine::kRc6LeaderMarkUnits) + Spaces(engine::kRc6LeaderSpaceUnits);
     s.Bit0 = "01";
     s.Bit1 = "10";
     s.Repeat = GapSlots(c, GapMicros(c));
     s.GRepeat = s.Repeat;  // above 1: each repetition a whole frame, with its leader
     c.Decide("RC6: the bits as LIRC writes them inverted (LIRC's 0 is RC6's 1), the toggles stored as 0");
     for (const LircdButton& b : r.Codes) {
-        std::string bits = SentBits(r, b.Code);
-        for (char& bit : bits) bit = bit == '1' ? '0' : '1';
-        c.Plan.Commands.push_back({b.Name, engine::Rc6StoredCode(bits)});
+        c.Plan.Commands.push_back({b.Name, engine::Rc6StoredCode(Rc6PhaseFlipped(SentBits(r, b.Code)))});
     }
     return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "TextWords.h"
+#include "zent/engine/Rc6Layout.h"
 
 namespace zent::formats {
 namespace {
@@ -14,7 +15,6 @@ constexpr std::int32_t kRc5HalfBitMicros = 889;
 constexpr std::int32_t kRc5FramePeriodMicros = 113778;
 constexpr std::int32_t kRc6UnitMicros = 444;
 constexpr std::int32_t kRc6FramePeriodMicros = 106667;
-constexpr std::size_t kRc6TrailerIndex = 4;
 constexpr std::int32_t kNecUnitMicros = 560;
 constexpr std::int32_t kNecFramePeriodMicros = 108000;
 // A repeat part played twice.
@@ -75,9 +75,10 @@ std::vector<std::int32_t> Rc6Frame(std::uint16_t device, std::uint16_t function)
     std::vector<bool> bits = {true, false, false, false, false};
     for (int i = 7; i >= 0; --i) bits.push_back(((device >> i) & 1U) != 0);
     for (int i = 7; i >= 0; --i) bits.push_back(((function >> i) & 1U) != 0);
-    std::vector<std::int32_t> d = {6 * kRc6UnitMicros, 2 * kRc6UnitMicros};
+    std::vector<std::int32_t> d = {engine::kRc6LeaderMarkUnits * kRc6UnitMicros,
+                                   engine::kRc6LeaderSpaceUnits * kRc6UnitMicros};
     for (std::size_t i = 0; i < bits.size(); ++i) {
-        const std::int32_t half = (i == kRc6TrailerIndex ? 2 : 1) * kRc6UnitMicros;
+        const std::int32_t half = (i == engine::kRc6TrailerIndex ? 2 : 1) * kRc6UnitMicros;
         Append(d, bits[i], half);
         Append(d, !bits[i], half);
     }

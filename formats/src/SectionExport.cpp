@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "zent/engine/DecodeTypes.h"
+#include "zent/engine/Rc6Layout.h"
 #include "zent/engine/SectionReader.h"
+#include "zent/formats/LircdSignal.h"
 
 namespace zent::formats {
 namespace {
@@ -12,13 +15,7 @@ constexpr double kRc5CarrierHz = 36000;
 constexpr double kCarrierHz = 38000;
 constexpr std::int16_t kNecKind = 0;
 constexpr std::int16_t kRc5Kind = 2;
-constexpr std::int16_t kRc6Kind = 4;
-// RC6: the 6 + 2 slot leader, the trailer (the fifth bit, twice as long), and the media-centre
-// form's toggle in bit 15 of its data.
-constexpr std::size_t kRc6TrailerIndex = 4;
-constexpr std::size_t kRc6Mode0Bits = 21;
-constexpr std::size_t kRc6Mode6Bits = 37;
-constexpr std::size_t kRc6DataToggleIndex = 21;
+constexpr std::int16_t kRc6Kind = engine::kFamilyRc6;
 constexpr std::int32_t kRepeatMarkSlots = 16;
 constexpr std::int32_t kRepeatSpaceSlots = 4;
 constexpr std::size_t kLongestCode = 64;
@@ -137,12 +134,13 @@ struct Exporter {
     // The RC6 kind's patterns as LIRC writes RC6: a header of 6 and 2 slots, one and zero of a
     // slot each, the bits in LIRC's phase (the inverse of RC6's own), the trailer in rc6_mask.
     bool Rc6(const std::vector<Run>& zero, const std::vector<Run>& one, const std::vector<Run>& lead) {
-        if (In.Section.Gproto != kRc6Kind || lead.size() != 2 || !lead[0].Mark || lead[0].Slots != 6 ||
-            lead[1].Slots != 2 || !Shaped(zero, false) || !Shaped(one, true) || zero[0].Slots != 1 ||
+        if (In.Section.Gproto != kRc6Kind || lead.size() != 2 || !lead[0].Mark ||
+            lead[0].Slots != engine::kRc6LeaderMarkUnits || lead[1].Slots != engine::kRc6LeaderSpaceUnits ||
+            !Shaped(zero, false) || !Shaped(one, true) || zero[0].Slots != 1 ||
             zero[1].Slots != 1 || one[0].Slots != 1 || one[1].Slots != 1)
             return false;
         const std::size_t length = In.Commands.front().second.size();
-        if (length != kRc6Mode0Bits && length != kRc6Mode6Bits) return false;
+        if (!engine::IsRc6Length(length)) return false;
         for (const auto& [name, bits] : In.Commands)
             if (bits[0] != '1') return false;
         R.Flags = {"RC6"};
@@ -150,13 +148,9 @@ struct Exporter {
         R.One = R.Zero = PairOf(one[0], one[1]);
         R.Bits = static_cast<std::int32_t>(length);
         const auto maskOf = [length](std::size_t index) { return std::uint64_t{1} << (length - 1 - index); };
-        R.Rc6Mask = maskOf(kRc6TrailerIndex);
-        R.ToggleBitMask = maskOf(length == kRc6Mode6Bits ? kRc6DataToggleIndex : kRc6TrailerIndex);
-        for (const auto& [name, bits] : In.Commands) {
-            std::string lirc = bits;
-            for (char& bit : lirc) bit = bit == '1' ? '0' : '1';
-            R.Codes.push_back({name, CodeValue(lirc), {}});
-        }
+        R.Rc6Mask = maskOf(engine::kRc6TrailerIndex);
+        R.ToggleBitMask = maskOf(engine::Rc6ToggleIndex(length));
+        for (const auto& [name, bits] : In.Commands) R.Codes.push_back({name, CodeValue(Rc6PhaseFlipped(bits)), {}});
         R.Gap = Micros(In.Section.Repeat > 0 ? In.Section.Repeat : In.Section.GRepeat);
         return true;
     }

@@ -1,6 +1,7 @@
 // Decoding one monitor frame into its code bits, and the bit counts the monitor accepts.
 #include "SymbolText.h"
 #include "zent/engine/DecodeSteps.h"
+#include "zent/engine/Rc6Layout.h"
 
 namespace zent::engine {
 
@@ -86,7 +87,7 @@ bool MonitorBitCountAccepted(std::size_t bitCount, std::int16_t family) {
         // 15 and 20 bits are SONY's longer frames; the lookup keeps other lengths out.
         case kFamilyPulseWidth: return bitCount == 12 || bitCount == 15 || bitCount == 20;
         case kFamilyBiphase: return bitCount == 14;
-        case kFamilyRc6: return bitCount == 21 || bitCount == 37;
+        case kFamilyRc6: return IsRc6Length(bitCount);
         default: return false;
     }
 }

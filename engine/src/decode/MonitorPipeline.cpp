@@ -26,13 +26,11 @@ bool FrameIsSteady(const std::string& samples, RunUnits units, std::int16_t fami
 
 }  // namespace
 
-bool ZentMod::FrameConfirmed(const std::string& samples, const std::string& code) const {
+bool ZentMod::FrameConfirmed(const std::string& samples, const std::vector<std::string>& frames,
+                             const std::string& code) const {
     // For the families that repeat whole frames, the next frame in the capture must read the
     // same; without one, and for the others, the frame must be steady.
-    if (RepeatsItsFrames(GenericKind)) {
-        const std::vector<std::string> frames = BuildMonitorFrames(samples, Units, 2);
-        if (frames.size() >= 2) return DecodeFrame(frames[1], GenericKind) == code;
-    }
+    if (RepeatsItsFrames(GenericKind) && frames.size() >= 2) return DecodeFrame(frames[1], GenericKind) == code;
     return FrameIsSteady(samples, Units, GenericKind, code);
 }
 
@@ -51,8 +49,9 @@ MonitorDecode ZentMod::DecodeMonitorCapture(const std::string& capture) {
         return result;
     }
     result.CodingFamily = GenericKind;
-    const std::optional<std::string> frame = BuildMonitorFrame(samples);
-    if (!frame) {
+    // The first frame is the one decoded; the second, where the capture holds one, confirms it.
+    const std::vector<std::string> frames = BuildMonitorFrames(samples, Units, 2);
+    if (frames.empty()) {
         result.Outcome = SamplesEndInMark(samples) ? MonitorOutcome::EndsInMark
                                                    : MonitorOutcome::NoFrame;
         return result;
@@ -61,12 +60,12 @@ MonitorDecode ZentMod::DecodeMonitorCapture(const std::string& capture) {
         result.Outcome = MonitorOutcome::UnknownFamily;
         return result;
     }
-    if (!FrameFitsFamily(*frame, GenericKind)) {
+    if (!FrameFitsFamily(frames.front(), GenericKind)) {
         result.Outcome = MonitorOutcome::NoFrame;
         return result;
     }
-    result.Code = DecodeFrame(*frame, GenericKind);
-    if (!FrameConfirmed(samples, result.Code)) {
+    result.Code = DecodeFrame(frames.front(), GenericKind);
+    if (!FrameConfirmed(samples, frames, result.Code)) {
         result.Outcome = MonitorOutcome::NoFrame;
         return result;
     }

@@ -10,25 +10,17 @@
 
 #include "SymbolText.h"
 #include "zent/engine/DecodeSteps.h"
+#include "zent/engine/Rc6Layout.h"
 
 namespace zent::engine {
 namespace {
 
-// The leader is 6 units of mark and 2 of space; the start, mode and trailer bits follow.
-constexpr double kLeaderMarkUnits = 6.0;
-constexpr double kLeaderSpaceUnits = 2.0;
-constexpr double kLeaderUnits = kLeaderMarkUnits + kLeaderSpaceUnits;
+constexpr double kLeaderMarkUnits = kRc6LeaderMarkUnits;
+constexpr double kLeaderUnits = kRc6LeaderMarkUnits + kRc6LeaderSpaceUnits;
 // A run may lie this far (in units) from a whole number of units.
 constexpr double kUnitTolerance = 0.35;
 // Units of the unit itself: at least 3 samples, so its multiples can be told apart.
 constexpr double kShortestUnitSamples = 3.0;
-constexpr std::size_t kHeaderBits = 5;  // start, three mode bits, trailer
-constexpr std::size_t kTrailerIndex = 4;
-// Mode 0 carries 16 data bits, mode 6A 32.
-constexpr std::size_t kMode0DataBits = 16;
-constexpr std::size_t kMode6DataBits = 32;
-// Mode 6A's own toggle: bit 15 of the 32 data bits.
-constexpr std::size_t kMode6ToggleIndex = kHeaderBits + kMode6DataBits - 1 - 15;
 
 struct Run {
     bool Mark;
@@ -85,7 +77,7 @@ std::optional<std::string> BitsOf(const std::vector<bool>& halves) {
         return std::find(halves.begin() + static_cast<std::ptrdiff_t>(from), halves.end(), true) == halves.end();
     };
     while (!gapFrom(at)) {
-        const std::size_t width = bits.size() == kTrailerIndex ? 2 : 1;
+        const std::size_t width = bits.size() == kRc6TrailerIndex ? 2 : 1;
         if (at + 2 * width > halves.size()) return std::nullopt;
         const bool firstHalf = halves[at];
         for (std::size_t k = 1; k < width; ++k)
@@ -94,13 +86,9 @@ std::optional<std::string> BitsOf(const std::vector<bool>& halves) {
             if (halves[at + width + k] == firstHalf) return std::nullopt;
         bits += firstHalf ? '1' : '0';
         at += 2 * width;
-        if (bits.size() > kHeaderBits + kMode6DataBits) return std::nullopt;
+        if (bits.size() > kRc6Mode6Bits) return std::nullopt;
     }
     return bits;
-}
-
-bool IsRc6Length(std::size_t bits) {
-    return bits == kHeaderBits + kMode0DataBits || bits == kHeaderBits + kMode6DataBits;
 }
 
 std::optional<Rc6Frame> FrameAt(const std::vector<Run>& runs, std::size_t leader) {
@@ -134,13 +122,13 @@ std::vector<Rc6Frame> FindRc6Frames(std::string_view samples, std::size_t most) 
 }
 
 std::string Rc6StoredCode(std::string bits) {
-    if (bits.size() > kTrailerIndex) bits[kTrailerIndex] = '0';
-    if (bits.size() == kHeaderBits + kMode6DataBits) bits[kMode6ToggleIndex] = '0';
+    if (bits.size() > kRc6TrailerIndex) bits[kRc6TrailerIndex] = '0';
+    if (bits.size() == kRc6Mode6Bits) bits[kRc6Mode6ToggleIndex] = '0';
     return bits;
 }
 
 std::string Rc6Toggle(std::string_view bits) {
-    return bits.size() > kTrailerIndex ? std::string(1, bits[kTrailerIndex]) : std::string("N");
+    return bits.size() > kRc6TrailerIndex ? std::string(1, bits[kRc6TrailerIndex]) : std::string("N");
 }
 
 }  // namespace zent::engine

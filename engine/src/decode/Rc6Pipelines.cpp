@@ -1,12 +1,12 @@
 // RC6 through both pipelines: looked for before the described analysis, so a capture that
 // holds no whole RC6 frame goes on exactly as before.
 #include "zent/engine/DecodeSteps.h"
+#include "zent/engine/Rc6Layout.h"
 #include "zent/engine/ZentMod.h"
 
 namespace zent::engine {
 namespace {
 
-constexpr std::size_t kMode0Bits = 21;
 // The fields the recording view shows: the last 16 data bits as address and command.
 constexpr std::size_t kFieldBits = 8;
 
@@ -54,7 +54,7 @@ std::optional<DecodedCommand> ZentMod::DecodeRc6Recording(const std::string& sam
     result.BitCount = static_cast<std::int16_t>(result.Code.size());
     result.Address = FieldAt(result.Code, 2 * kFieldBits);
     result.Command = FieldAt(result.Code, kFieldBits);
-    if (result.Code.size() != kMode0Bits) result.Address = result.Command = std::nullopt;
+    if (result.Code.size() != kRc6Mode0Bits) result.Address = result.Command = std::nullopt;
     result.Found = LookupCode(result.Code);
     if (result.Found) {
         result.ProtocolName = CurrentProtocol;

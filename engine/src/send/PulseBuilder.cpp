@@ -1,6 +1,7 @@
 // Expanding data bits into transmit slots with the current protocol values.
 #include <algorithm>
 
+#include "zent/engine/Rc6Layout.h"
 #include "zent/engine/ZentMod.h"
 
 namespace zent::engine {
@@ -9,11 +10,6 @@ namespace {
 constexpr std::int16_t kNecKind = 0;
 constexpr std::int16_t kRc5Kind = 2;
 constexpr std::int16_t kRc6Kind = kFamilyRc6;
-// RC6: the trailer is the fifth bit, twice as long as the others; the 37-bit (media-centre)
-// form toggles bit 15 of its data instead, and sends its trailer as 0.
-constexpr std::size_t kRc6TrailerIndex = 4;
-constexpr std::size_t kRc6LongCode = 37;
-constexpr std::size_t kRc6DataToggleIndex = 21;
 constexpr int kRepetitions = 4;
 // The short repeat code sent after a frame when REPEAT is 0: sixteen on, four off, one on.
 constexpr std::string_view kRepeatCode = "111111111111111100001";
@@ -37,9 +33,6 @@ std::string Doubled(std::string_view pattern) {
     return slots;
 }
 
-std::size_t Rc6ToggleIndex(const std::string& bits) {
-    return bits.size() == kRc6LongCode ? kRc6DataToggleIndex : kRc6TrailerIndex;
-}
 
 }  // namespace
 
@@ -50,7 +43,8 @@ std::string ZentMod::BuildPulseString(std::string& bits) {
     }
     if (GenericKind == kRc6Kind) {
         Toggle = !Toggle;
-        if (bits.size() > Rc6ToggleIndex(bits)) bits[Rc6ToggleIndex(bits)] = Toggle ? '1' : '0';
+        // Mode 6A toggles bit 15 of its data and sends its trailer as stored.
+        if (bits.size() > Rc6ToggleIndex(bits.size())) bits[Rc6ToggleIndex(bits.size())] = Toggle ? '1' : '0';
     }
     Trailer.assign(GenericKind == kNecKind ? 1 : 0, '1');  // the NEC stop bit
     // Patterns and codes of a 32 767-character file could multiply into gigabytes.

@@ -64,16 +64,17 @@ void AnswerPageFile(const Request& request, Response& response, ReadFile read) {
     SetPageHeaders(response);
     if (read.Page.Status != 200) return Send(response, read.Page);
     response.set_header("Vary", "Accept-Encoding");
-    std::optional<std::string> compressed;
-    if (AcceptsGzip(request)) compressed = Gzipped(read.Page.Body);
-    const std::string etag = compressed ? EntityTag(*compressed) : EntityTag(read.Page.Body);
-    response.set_header("ETag", etag);
     response.set_header("Last-Modified", HttpDate(read.Modified));
-    if (ClientHasIt(request, etag, read.Modified)) {
+    const bool gzip = AcceptsGzip(request);
+    if (const std::string etag = EntityTag(read.Page.Body, gzip); ClientHasIt(request, etag, read.Modified)) {
+        response.set_header("ETag", etag);
         response.status = 304;
         response.set_content("", read.Page.ContentType.c_str());
         return;
     }
+    // Compressed only when it is sent; should the library fail, the plain file goes, its tag with it.
+    std::optional<std::string> compressed = gzip ? Gzipped(read.Page.Body) : std::nullopt;
+    response.set_header("ETag", EntityTag(read.Page.Body, compressed.has_value()));
     if (compressed) {
         read.Page.Body = std::move(*compressed);
         response.set_header("Content-Encoding", "gzip");

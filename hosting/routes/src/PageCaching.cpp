@@ -51,11 +51,11 @@ double Weight(const std::string& item) {
 
 }  // namespace
 
-std::string EntityTag(std::string_view bytes) {
+std::string EntityTag(std::string_view bytes, bool gzip) {
     std::uint64_t hash = kFnvOffset;
     for (const unsigned char c : bytes) hash = (hash ^ c) * kFnvPrime;
-    char text[24];
-    std::snprintf(text, sizeof text, "\"%016llx\"", static_cast<unsigned long long>(hash));
+    char text[32];
+    std::snprintf(text, sizeof text, "\"%016llx%s\"", static_cast<unsigned long long>(hash), gzip ? "-gzip" : "");
     return text;
 }
 

@@ -11,8 +11,10 @@
 
 namespace zent::hosting::web {
 
-// A strong entity tag of the bytes: a quoted 64-bit FNV-1a hash in hex.
-std::string EntityTag(std::string_view bytes);
+// A strong entity tag of the bytes: a quoted 64-bit FNV-1a hash in hex. The gzip form of the
+// same bytes is an entity of its own: its tag carries "-gzip" (compression is repeatable, so
+// the plain bytes name it and a revalidation needs no compressing).
+std::string EntityTag(std::string_view bytes, bool gzip = false);
 
 // An HTTP date ("Tue, 05 Jan 2027 06:58:00 GMT") of a moment, to the second.
 std::string HttpDate(std::chrono::system_clock::time_point when);

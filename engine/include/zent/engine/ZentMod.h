@@ -207,10 +207,11 @@ public:
     bool AnalyseTiming(const std::string& samples);
     // The frame and symbol steps with the DecoderState's unit length (and family).
     std::optional<std::string> BuildMonitorFrame(const std::string& samples) const;
-    // For the families that repeat whole frames: whether the frame after the first in samples
-    // gives code too, or, where there is none, the first frame gives it however its runs
-    // are rounded.
-    bool FrameConfirmed(const std::string& samples, const std::string& code) const;
+    // Whether code, read from the first of frames (the capture's first two), stands: for the
+    // families that repeat whole frames the second gives it too; where there is none, and for
+    // the others, the first gives it however its runs are rounded.
+    bool FrameConfirmed(const std::string& samples, const std::vector<std::string>& frames,
+                        const std::string& code) const;
     std::string BuildRecordingSymbols(const std::string& samples, RunLengths* runs = nullptr) const;
     // The monitor pipeline on a 510-byte capture (or the trimmed one): the code that passed the
     // bit-count check, or why there is none. Finding the stored command is the caller's.

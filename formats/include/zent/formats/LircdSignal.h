@@ -17,6 +17,8 @@ bool IsBiphase(const LircdRemote& remote);
 bool IsRc6(const LircdRemote& remote);
 // The sent bits (0-based) that rc6_mask makes twice as long: the fifth bit when it names none.
 std::string Rc6LongBits(const LircdRemote& remote);
+// Bits between LIRC's phase and RC6's own (each inverted); the same both ways.
+std::string Rc6PhaseFlipped(std::string bits);
 
 // pre_data, the code and post_data as "0"/"1" in sending order: each field most significant
 // bit first, or least significant first with REVERSE.
